@@ -1,0 +1,87 @@
+// Frame cost of behaviours against plain virtual calls, and a steady frame's allocations.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "common/AllocCounter.h"
+#include "platform/core/Event.h"
+#include "platform/core/World.h"
+
+using namespace platform;
+
+namespace {
+
+struct Ticker : Behaviour {
+    int n = 0;
+    void OnFrame() override { benchmark::DoNotOptimize(++n); }
+};
+
+struct PlainBase {
+    virtual ~PlainBase() = default;
+    virtual void Tick() = 0;
+};
+struct Plain : PlainBase {
+    int n = 0;
+    void Tick() override { benchmark::DoNotOptimize(++n); }
+};
+
+void BM_BehaviourFrame(benchmark::State& state) {
+    World world;
+    for (int i = 0; i < state.range(0); ++i) world.CreateObject("o")->AddComponent<Ticker>();
+    world.Step(2);
+    for (auto _ : state) world.Step(1);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BehaviourFrame)->Arg(10000);
+
+void BM_PlainVirtualCalls(benchmark::State& state) {
+    std::vector<std::unique_ptr<PlainBase>> v;
+    for (int i = 0; i < state.range(0); ++i) v.push_back(std::make_unique<Plain>());
+    for (auto _ : state)
+        for (auto& p : v) p->Tick();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PlainVirtualCalls)->Arg(10000);
+
+struct Waiter : Behaviour {
+    Event<int>* ev = nullptr;
+    int got = 0;
+    Waiter() { PublishMethod("Ping", [this] { ++got; }); }
+    void OnReceive(int v) { got += v; }
+    void OnFirstFrame() override {
+        StartRoutine(Wait());
+        Invoke("Ping", 1e6f);
+        ev->Subscribe(this, &Waiter::OnReceive);
+    }
+    Routine Wait() { co_await WaitSeconds(1e6f); }
+};
+
+struct Raiser : Behaviour {
+    Event<int>* ev = nullptr;
+    void OnFrame() override {
+        for (int i = 0; i < 100; ++i) ev->Raise(1);
+    }
+};
+
+// 1,000 waiting routines, 1,000 pending invokes and 100 raises of an event with 1,000 subscribers.
+void BM_SteadyFrame(benchmark::State& state) {
+    World world;
+    Event<int> ev;
+    for (int i = 0; i < 1000; ++i) world.CreateObject("w")->AddComponent<Waiter>()->ev = &ev;
+    world.CreateObject("r")->AddComponent<Raiser>()->ev = &ev;
+    world.Step(3);
+    uint64_t before = bench::Allocations();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        world.Step(1);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(std::max<int64_t>(1, frames));
+    state.counters["routines"] = static_cast<double>(world.RoutineCount());
+    state.counters["invokes"] = static_cast<double>(world.InvokeCount());
+}
+BENCHMARK(BM_SteadyFrame);
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include "platform/core/Log.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace platform {
+namespace {
+
+struct Registry {
+    std::vector<std::pair<int, Log::Listener>> listeners;
+    int nextId = 1;
+    LogLevel echoLevel = LogLevel::Info;
+};
+
+Registry& Reg() {
+    static Registry r;
+    return r;
+}
+
+}  // namespace
+
+const char* Log::LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+
+void Log::Write(LogLevel level, std::string_view text) {
+    Registry& r = Reg();
+    if (level >= r.echoLevel)
+        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+    if (r.listeners.empty()) return;
+    LogLine line{level, std::string(text)};
+    // Snapshot: a listener may add or remove listeners.
+    auto snapshot = r.listeners;
+    for (auto& [id, fn] : snapshot) fn(line);
+}
+
+int Log::AddListener(Listener listener) {
+    Registry& r = Reg();
+    int id = r.nextId++;
+    r.listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Log::RemoveListener(int id) {
+    auto& v = Reg().listeners;
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (it->first == id) {
+            v.erase(it);
+            return;
+        }
+}
+
+void Log::SetEchoLevel(LogLevel level) { Reg().echoLevel = level; }
+
+LogCapture::LogCapture() {
+    id_ = Log::AddListener([this](const LogLine& l) { lines_.push_back(l); });
+}
+LogCapture::~LogCapture() { Log::RemoveListener(id_); }
+
+bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+
+bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
+    for (auto& l : lines_)
+        if (l.level == level && l.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+int LogCapture::Count(std::string_view fragment) const {
+    int n = 0;
+    for (auto& l : lines_)
+        if (l.text.find(fragment) != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace platform

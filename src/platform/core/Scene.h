@@ -1,0 +1,35 @@
+// A loaded scene: the ordered root objects it owns.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/SceneObject.h"
+
+namespace platform {
+
+class Scene {
+public:
+    explicit Scene(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    bool isLoaded() const { return loaded_; }
+
+private:
+    friend class World;
+    friend class Transform;
+    std::string name_;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    bool loaded_ = true;
+};
+
+// Progress of a background scene load: 0 to 0.9 while loading, 1 when done.
+struct SceneLoad {
+    std::string scene;
+    float progress = 0;
+    bool isDone = false;
+    bool allowSceneActivation = true;
+};
+
+}  // namespace platform

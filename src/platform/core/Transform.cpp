@@ -1,0 +1,171 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace platform {
+
+void Transform::Touch() {
+    ++version_;
+    for (auto& c : owner_->children_) c->transform_.Touch();
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Touch();
+}
+void Transform::SetLocalRotation(Quaternion q) {
+    localRotation_ = q.Normalized();
+    Touch();
+}
+void Transform::SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    Touch();
+}
+
+Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
+
+Vector3 Transform::position() const {
+    const Transform* p = parent();
+    return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quaternion Transform::rotation() const {
+    const Transform* p = parent();
+    return p ? p->rotation() * localRotation_ : localRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+    const Transform* p = parent();
+    return p ? Vector3::Scale(p->lossyScale(), localScale_) : localScale_;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 v = rotation() * Vector3::Scale(local, lossyScale()) + Vector3::Zero();
+    return v + position();
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 s = lossyScale();
+    Vector3 v = Quaternion::Inverse(rotation()) * (world - position());
+    auto div = [](float a, float b) { return b != 0.f ? a / b : 0.f; };
+    return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
+}
+
+void Transform::SetPosition(Vector3 p) {
+    const Transform* par = parent();
+    SetLocalPosition(par ? par->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(Quaternion q) {
+    const Transform* par = parent();
+    SetLocalRotation(par ? Quaternion::Inverse(par->rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+void Transform::Translate(Vector3 delta, bool worldSpace) {
+    SetPosition(position() + (worldSpace ? delta : TransformDirection(delta)));
+}
+
+void Transform::Rotate(Vector3 eulerDegrees, bool worldSpace) {
+    Quaternion r = Quaternion::Euler(eulerDegrees);
+    if (worldSpace)
+        SetRotation(r * rotation());
+    else
+        SetLocalRotation(localRotation_ * r);
+}
+
+void Transform::LookAt(Vector3 target, Vector3 up) {
+    Vector3 d = target - position();
+    if (d.SqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(d, up));
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    SceneObject* np = newParent ? &newParent->sceneObject() : nullptr;
+    if (np == owner_->parent_) return;
+    for (SceneObject* a = np; a; a = a->parent_)
+        if (a == owner_) {
+            Log::Error("SetParent: \"" + owner_->name() + "\" cannot become a child of its own descendant");
+            return;
+        }
+    Vector3 wp = position();
+    Quaternion wr = rotation();
+    Vector3 ws = lossyScale();
+    World& w = owner_->world();
+    std::unique_ptr<SceneObject> self = w.DetachFromParent(owner_);
+    w.AttachToParent(std::move(self), np, owner_->scene_);
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vector3 ps = newParent ? newParent->lossyScale() : Vector3::One();
+        auto div = [](float a, float b) { return b != 0.f ? a / b : 0.f; };
+        SetLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
+    } else {
+        Touch();
+    }
+    w.RefreshActive(owner_);
+}
+
+int Transform::childCount() const { return static_cast<int>(owner_->children_.size()); }
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return &owner_->children_[static_cast<size_t>(index)]->transform_;
+}
+
+Transform* Transform::Find(std::string_view name) const {
+    const Transform* cur = this;
+    while (!name.empty()) {
+        size_t slash = name.find('/');
+        std::string_view part = name.substr(0, slash);
+        const Transform* next = nullptr;
+        for (auto& c : cur->owner_->children_)
+            if (c->name() == part) {
+                next = &c->transform_;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        name = slash == std::string_view::npos ? std::string_view{} : name.substr(slash + 1);
+    }
+    return const_cast<Transform*>(cur);
+}
+
+static std::vector<std::unique_ptr<SceneObject>>& Siblings(SceneObject* o) {
+    return o->parent() ? const_cast<std::vector<std::unique_ptr<SceneObject>>&>(o->parent()->children())
+                       : const_cast<std::vector<std::unique_ptr<SceneObject>>&>(o->scene()->roots());
+}
+
+int Transform::GetSiblingIndex() const {
+    auto& list = Siblings(owner_);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == owner_) return static_cast<int>(i);
+    return -1;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& list = Siblings(owner_);
+    int cur = GetSiblingIndex();
+    if (cur < 0) return;
+    index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    auto self = std::move(list[static_cast<size_t>(cur)]);
+    list.erase(list.begin() + cur);
+    list.insert(list.begin() + index, std::move(self));
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings(owner_).size()) - 1); }
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const SceneObject* o = owner_; o; o = o->parent_)
+        if (o == other.owner_) return true;
+    return false;
+}
+
+}  // namespace platform

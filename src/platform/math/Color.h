@@ -1,0 +1,41 @@
+// Linear RGBA colour with components in 0..1.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/math/Mathf.h"
+
+namespace platform {
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+
+    constexpr Color() = default;
+    constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+
+    static constexpr Color White() { return {1, 1, 1, 1}; }
+    static constexpr Color Black() { return {0, 0, 0, 1}; }
+    static constexpr Color Clear() { return {0, 0, 0, 0}; }
+    static constexpr Color Red() { return {1, 0, 0, 1}; }
+    static constexpr Color Green() { return {0, 1, 0, 1}; }
+    static constexpr Color Blue() { return {0, 0, 1, 1}; }
+    static constexpr Color Yellow() { return {1, 0.92f, 0.016f, 1}; }
+    static constexpr Color Grey() { return {0.5f, 0.5f, 0.5f, 1}; }
+    // 0xRRGGBB or 0xRRGGBBAA when hasAlpha.
+    static constexpr Color Hex(uint32_t v, bool hasAlpha = false) {
+        if (!hasAlpha) v = (v << 8) | 0xFF;
+        return {((v >> 24) & 0xFF) / 255.f, ((v >> 16) & 0xFF) / 255.f, ((v >> 8) & 0xFF) / 255.f,
+                (v & 0xFF) / 255.f};
+    }
+
+    constexpr Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
+    constexpr Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
+    constexpr Color operator+(Color o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }
+    constexpr Color operator-(Color o) const { return {r - o.r, g - o.g, b - o.b, a - o.a}; }
+    constexpr bool operator==(const Color&) const = default;
+    constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
+
+    static Color Lerp(Color x, Color y, float t) { return x + (y - x) * Mathf::Clamp01(t); }
+};
+
+}  // namespace platform
