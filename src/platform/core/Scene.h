@@ -1,6 +1,7 @@
 // A loaded scene: the ordered root objects it owns.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ public:
     const std::string& name() const { return name_; }
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
     bool isLoaded() const { return loaded_; }
+    int buildIndex() const { return buildIndex_; }
 
 private:
     friend class World;
@@ -22,6 +24,7 @@ private:
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     bool loaded_ = true;
+    int buildIndex_ = -1;
 };
 
 // Progress of a background scene load: 0 to 0.9 while loading, 1 when done.
@@ -30,6 +33,7 @@ struct SceneLoad {
     float progress = 0;
     bool isDone = false;
     bool allowSceneActivation = true;
+    std::function<void(SceneLoad&)> completed;  // runs once, on the main thread, when done
 };
 
 }  // namespace platform

@@ -342,7 +342,24 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
 // ---- scenes --------------------------------------------------------------------------------
 
 void World::RegisterScene(std::string name, std::function<void(World&)> build) {
+    if (sceneBuilders_.find(name) == sceneBuilders_.end()) sceneOrder_.push_back(name);
     sceneBuilders_[std::move(name)] = std::move(build);
+}
+
+std::string World::SceneNameByIndex(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(sceneOrder_.size())) return {};
+    return sceneOrder_[static_cast<size_t>(buildIndex)];
+}
+
+std::shared_ptr<SceneLoad> World::LoadSceneAsync(int buildIndex) {
+    std::string name = SceneNameByIndex(buildIndex);
+    if (name.empty()) {
+        Log::Error("LoadSceneAsync: no scene with build index " + std::to_string(buildIndex));
+        auto load = std::make_shared<SceneLoad>();
+        load->isDone = true;
+        return load;
+    }
+    return LoadSceneAsync(name);
 }
 
 bool World::HasScene(std::string_view name) const { return sceneBuilders_.find(name) != sceneBuilders_.end(); }
@@ -382,6 +399,10 @@ void World::AdvanceSceneLoads() {
             PerformSceneLoad(done->scene);
             done->progress = 1.f;
             done->isDone = true;
+            if (done->completed) {
+                auto fn = std::move(done->completed);
+                fn(*done);
+            }
             continue;
         }
         ++i;
@@ -398,6 +419,8 @@ void World::PerformSceneLoad(const std::string& name) {
     }
     scenes_.resize(1);
     scenes_.push_back(std::make_unique<Scene>(name));
+    scenes_.back()->buildIndex_ = static_cast<int>(
+        std::find(sceneOrder_.begin(), sceneOrder_.end(), name) - sceneOrder_.begin());
     active_ = 1;
     auto build = it->second;  // the builder may register scenes
     Scene* scene = scenes_[1].get();
@@ -407,6 +430,7 @@ void World::PerformSceneLoad(const std::string& name) {
     std::vector<Ref<SceneObject>> roots = Refs(scene->roots_);
     for (auto& r : roots)
         if (SceneObject* o = r.Get()) RefreshActive(o);
+    OnSceneLoaded.Raise(scene);
 }
 
 // ---- time and stepping ---------------------------------------------------------------------

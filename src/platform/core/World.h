@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Template.h"
@@ -94,6 +95,11 @@ public:
     void LoadScene(std::string_view name);
     // Loads over several frames with progress; activation waits for allowSceneActivation.
     std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
+    // Build indices follow registration order.
+    std::shared_ptr<SceneLoad> LoadSceneAsync(int buildIndex);
+    std::string SceneNameByIndex(int buildIndex) const;
+    // Raised after a loaded scene's objects were created.
+    Event<Scene*> OnSceneLoaded;
     int sceneLoadFrames = 6;  // frames a background load takes
 
     // Time.
@@ -183,6 +189,7 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;  // [0] keeps objects across loads
     size_t active_ = 1;
     std::map<std::string, std::function<void(World&)>, std::less<>> sceneBuilders_;
+    std::vector<std::string> sceneOrder_;
     std::string pendingLoad_;
     std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
     std::vector<int> asyncLoadFrames_;
