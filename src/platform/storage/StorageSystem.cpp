@@ -10,9 +10,9 @@ namespace platform {
 StorageSystem::~StorageSystem() { SaveAll(); }
 
 void StorageSystem::Open(const std::filesystem::path& dataFolder) {
-    dataFolder_ = dataFolder;
-    prefs_.Open(dataFolder / "prefs.json");
-    saves_ = std::make_unique<SaveFileStore>(DataFolder::Saves(dataFolder));
+    dataFolder_ = DataFolder::Resolve(dataFolder);  // creates it and saves/
+    prefs_.Open(dataFolder_ / "prefs.json");
+    saves_ = std::make_unique<SaveFileStore>(DataFolder::Saves(dataFolder_));
 }
 
 void StorageSystem::SaveAll() {
