@@ -1,0 +1,33 @@
+// The game's command line, parsed once at start.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct AppOptions {
+    std::optional<std::filesystem::path> dataDir;
+    bool headless = false;
+    std::optional<double> seconds;
+    std::optional<long> frames;
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<double> screenshotAt;
+    std::optional<std::filesystem::path> script;
+    bool summary = false;
+    bool autoplay = false;
+    std::optional<std::filesystem::path> deployment;
+    std::optional<float> adFill;
+    std::optional<float> adLatency;
+    bool setDevCode = false;
+};
+
+// Parses argv; on --help prints usage and returns 0 in exitCode; on a bad option prints the usage
+// and returns 2. std::nullopt exitCode means: run.
+std::optional<int> ParseOptions(int argc, char** argv, AppOptions& out);
+
+}  // namespace app

@@ -1,0 +1,104 @@
+#include "app/GameApp.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/Summary.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Window.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/StorageSystem.h"
+#include "scenes/GameScenes.h"
+
+namespace app {
+
+using platform::Log;
+
+GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
+GameApp::~GameApp() = default;
+
+bool GameApp::Setup() {
+    uint64_t seed = options_.seedGiven
+                        ? options_.seed
+                        : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    options_.seed = seed;
+    platform::Random::Seed(seed);
+
+    platform::WorldOptions wo;
+    wo.headless = options_.headless;
+    world_ = std::make_unique<platform::World>(wo);
+    auto& storage = world_->System<platform::StorageSystem>();
+    storage.Open(platform::DataFolder::Resolve(options_.dataDir));
+    world_->System<platform::InputSystem>();  // first system: input is applied before anything reads it
+    scenes::RegisterGameScenes(*world_);
+    if (!LoadScript()) return false;
+    world_->LoadScene("Splash");
+    return true;
+}
+
+bool GameApp::LoadScript() {
+    if (!options_.script) return true;
+    std::ifstream in(*options_.script);
+    if (!in) {
+        Log::Error("Cannot read the script " + options_.script->string());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto script = platform::ScriptedInput::Parse(text.str(), options_.script->string(), &error);
+    if (!script) {
+        Log::Error(error);
+        return false;
+    }
+    world_->System<platform::InputSystem>().Play(std::move(*script));
+    return true;
+}
+
+bool GameApp::Done() const {
+    const platform::TimeState& t = world_->time();
+    if (options_.frames) return t.frameCount >= *options_.frames;
+    if (options_.seconds) {
+        // A paused game stands still on the game clock; real time ends such a run too.
+        return t.time + 1e-9 >= *options_.seconds || t.unscaledTime >= *options_.seconds + 600.0;
+    }
+    return false;
+}
+
+bool GameApp::StepFrame() {
+    world_->Step(1);
+    auto* script = world_->System<platform::InputSystem>().script();
+    if (script && script->failed()) {
+        failed_ = true;
+        return false;
+    }
+    if (options_.screenshot && options_.screenshotAt && !screenshotTaken_ &&
+        world_->time().time + 1e-9 >= *options_.screenshotAt)
+        TakeScreenshot();
+    return true;
+}
+
+void GameApp::TakeScreenshot() { screenshotTaken_ = true; }
+
+void GameApp::PrintSummary() const { std::cout << SummaryLine(*world_, options_.seed) << std::endl; }
+
+int GameApp::Run() {
+    if (!Setup()) return 1;
+    // With neither --seconds nor --frames a headless run plays one minute of game time.
+    if (options_.headless && !options_.seconds && !options_.frames) options_.seconds = 60.0;
+    while (!Done())
+        if (!StepFrame()) break;
+    if (options_.screenshot && !screenshotTaken_) TakeScreenshot();
+    world_->System<platform::StorageSystem>().SaveAll();
+    if (options_.summary) PrintSummary();
+    return failed_ ? 1 : 0;
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#include "scenes/BalloonScene.h"
+
+#include "framework/managers/FeedbackManager.h"
+#include "framework/managers/GameManager.h"
+#include "framework/managers/LoadAsyncManager.h"
+#include "framework/managers/PersistManager.h"
+#include "game/door/PoolManager.h"
+#include "game/frame/CurrentLevelManager.h"
+#include "game/frame/MenuManager.h"
+#include "levels/LevelManager.h"
+#include "platform/core/World.h"
+
+namespace scenes {
+
+using namespace platform;
+
+void BuildBalloonScene(World& world) {
+    SceneObject* managers = world.CreateObject("Managers");
+    auto child = [&](const char* name) { return world.CreateObject(name, &managers->transform()); };
+    child("GameManager")->AddComponent<VorletGame::Managers::GameManager>();
+    child("PersistManager")->AddComponent<VorletGame::Managers::PersistManager>();
+    child("FeedbackManager")->AddComponent<VorletGame::Managers::FeedbackManager>();
+    child("PoolManager")->AddComponent<Game::Scripts::PoolManager>();
+    auto* menu = child("MenuManager")->AddComponent<VorletGame::Managers::MenuManager>();
+    child("LevelManager")->AddComponent<Game::Scripts::Levels::LevelManager>();
+    auto* hub = child("CurrentLevelManager")->AddComponent<Game::Scripts::CurrentLevelManager>();
+    hub->doorObject = Template{"Door", [](SceneObject&) {}};
+
+    SceneObject* canvas = world.CreateObject("Canvas");
+    auto* gamePanel = world.CreateObject("GamePanel", &canvas->transform())->AddComponent<Game::Scripts::UI::GamePanel>();
+    menu->gamePanel = gamePanel;
+}
+
+}  // namespace scenes

@@ -1,0 +1,14 @@
+#include "scenes/GameScenes.h"
+
+#include "platform/core/World.h"
+#include "scenes/BalloonScene.h"
+#include "scenes/SplashScene.h"
+
+namespace scenes {
+
+void RegisterGameScenes(platform::World& world) {
+    world.RegisterScene("Splash", BuildSplashScene);
+    world.RegisterScene("Balloon", BuildBalloonScene);
+}
+
+}  // namespace scenes
