@@ -11,7 +11,9 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/StorageSystem.h"
@@ -31,16 +33,46 @@ bool GameApp::Setup() {
     options_.seed = seed;
     platform::Random::Seed(seed);
 
+    if (!options_.headless) {
+        std::string error;
+        window_ = platform::Window::Open({}, &error);
+        if (!window_) {
+            Log::Warning("No window (" + error + "); running headless");
+            options_.headless = true;
+        }
+    }
     platform::WorldOptions wo;
     wo.headless = options_.headless;
     world_ = std::make_unique<platform::World>(wo);
     auto& storage = world_->System<platform::StorageSystem>();
     storage.Open(platform::DataFolder::Resolve(options_.dataDir));
     world_->System<platform::InputSystem>();  // first system: input is applied before anything reads it
+    auto& ui = world_->System<platform::UiSystem>();
+    auto& render = world_->System<platform::RenderSystem>();
+    render.AddOverlayPainter([&ui](platform::UiDrawList& out, platform::Vector2 px) { ui.Paint(out, px); });
+    if (window_) AttachWindow();
     scenes::RegisterGameScenes(*world_);
     if (!LoadScript()) return false;
     world_->LoadScene("Splash");
     return true;
+}
+
+void GameApp::AttachWindow() {
+    auto& input = world_->System<platform::InputSystem>();
+    input.SetScreenSize(window_->size());
+    world_->System<platform::RenderSystem>().SetWindow(window_.get());
+    window_->OnResized.Subscribe(this, 0, [this](platform::Vector2 size) {
+        world_->System<platform::InputSystem>().SetScreenSize(size);
+    });
+    window_->OnScreenshotRequested.Subscribe(this, 0, [this] {
+        auto folder = world_->System<platform::StorageSystem>().dataFolder();
+        auto file = folder / ("screenshot-" + std::to_string(world_->time().frameCount) + ".png");
+        if (world_->System<platform::RenderSystem>().Capture(file)) Log::Info("Screenshot saved to " + file.string());
+    });
+    // The window going away or losing focus is a moment a phone would pause: keep progress safe.
+    window_->OnVisibilityChanged.Subscribe(this, 0, [this](bool hidden) {
+        if (hidden) world_->System<platform::StorageSystem>().SaveAll();
+    });
 }
 
 bool GameApp::LoadScript() {
@@ -73,7 +105,20 @@ bool GameApp::Done() const {
 }
 
 bool GameApp::StepFrame() {
-    world_->Step(1);
+    if (window_) {
+        events_.clear();
+        if (!window_->PollEvents(events_)) return false;  // closed or Esc: the caller saves
+        auto& input = world_->System<platform::InputSystem>();
+        for (const auto& e : events_) input.Feed(e);
+        auto now = std::chrono::steady_clock::now();
+        float dt = lastFrame_ ? std::chrono::duration<float>(now - *lastFrame_).count() : 1.f / 60.f;
+        lastFrame_ = now;
+        // A long stall (a dragged window, a breakpoint) must not fast-forward the game.
+        world_->Frame(std::min(dt, 0.1f));
+        window_->PaceFrame(world_->time().targetFrameRate);
+    } else {
+        world_->Step(1);
+    }
     auto* script = world_->System<platform::InputSystem>().script();
     if (script && script->failed()) {
         failed_ = true;
@@ -85,13 +130,17 @@ bool GameApp::StepFrame() {
     return true;
 }
 
-void GameApp::TakeScreenshot() { screenshotTaken_ = true; }
+void GameApp::TakeScreenshot() {
+    screenshotTaken_ = true;
+    if (!world_->System<platform::RenderSystem>().Capture(*options_.screenshot)) failed_ = true;
+}
 
 void GameApp::PrintSummary() const { std::cout << SummaryLine(*world_, options_.seed) << std::endl; }
 
 int GameApp::Run() {
     if (!Setup()) return 1;
-    // With neither --seconds nor --frames a headless run plays one minute of game time.
+    // With neither --seconds nor --frames a headless run plays one minute of game time; a
+    // window plays until it is closed.
     if (options_.headless && !options_.seconds && !options_.frames) options_.seconds = 60.0;
     while (!Done())
         if (!StepFrame()) break;

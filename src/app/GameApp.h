@@ -2,7 +2,12 @@
 // fixed frames), then the screenshot and the summary line.
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/input/InputEvent.h"
 
 #include "app/AppOptions.h"
 
@@ -22,6 +27,7 @@ public:
 
 private:
     bool Setup();
+    void AttachWindow();
     bool LoadScript();
     bool Done() const;
     bool StepFrame();
@@ -29,8 +35,11 @@ private:
     void PrintSummary() const;
 
     AppOptions options_;
-    std::unique_ptr<platform::World> world_;
+    // The window (and its GL context) outlives the world, whose renderer frees GL objects.
     std::unique_ptr<platform::Window> window_;
+    std::unique_ptr<platform::World> world_;
+    std::vector<platform::InputEvent> events_;
+    std::optional<std::chrono::steady_clock::time_point> lastFrame_;
     bool screenshotTaken_ = false;
     bool failed_ = false;
 };
