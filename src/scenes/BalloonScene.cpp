@@ -4,7 +4,11 @@
 #include "framework/managers/GameManager.h"
 #include "framework/managers/LoadAsyncManager.h"
 #include "framework/managers/PersistManager.h"
+#include "framework/managers/SoundManager.h"
+#include "framework/managers/InputManager.h"
 #include "game/door/PoolManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "game/frame/CurrentLevelManager.h"
 #include "game/frame/MenuManager.h"
 #include "levels/LevelManager.h"
@@ -20,6 +24,11 @@ void BuildBalloonScene(World& world) {
     child("GameManager")->AddComponent<VorletGame::Managers::GameManager>();
     child("PersistManager")->AddComponent<VorletGame::Managers::PersistManager>();
     child("FeedbackManager")->AddComponent<VorletGame::Managers::FeedbackManager>();
+    SceneObject* sound = child("SoundManager");
+    sound->AddComponent<AudioSource>();
+    auto* soundManager = sound->AddComponent<VorletGame::Managers::SoundManager>();
+    soundManager->sounds = {{"click", world.System<AudioSystem>().Find("click")}};
+    child("InputManager")->AddComponent<VorletGame::Managers::InputManager>();
     child("PoolManager")->AddComponent<Game::Scripts::PoolManager>();
     auto* menu = child("MenuManager")->AddComponent<VorletGame::Managers::MenuManager>();
     child("LevelManager")->AddComponent<Game::Scripts::Levels::LevelManager>();

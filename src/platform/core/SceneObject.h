@@ -96,16 +96,29 @@ private:
 
 namespace platform {
 
+namespace detail {
+// Derives from T so that protected overrides are visible; the member pointer's class is
+// Behaviour exactly when nothing overrode that tick.
+template <class T>
+struct TickProbe : T {
+    static constexpr bool frame = !std::is_same_v<decltype(&TickProbe::OnFrame), void (Behaviour::*)()>;
+    static constexpr bool physics = !std::is_same_v<decltype(&TickProbe::OnPhysicsTick), void (Behaviour::*)()>;
+    static constexpr bool late = !std::is_same_v<decltype(&TickProbe::OnLateFrame), void (Behaviour::*)()>;
+};
+}  // namespace detail
+
 template <class T>
 uint32_t SceneObject::TickMask() {
-    // A behaviour is put on a tick list only when its class overrides that tick: the member
-    // pointer's class is Behaviour exactly when nothing overrode it.
-    uint32_t m = 0;
-    if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Behaviour::*)()>) m |= Behaviour::kTickFrame;
-    if constexpr (!std::is_same_v<decltype(&T::OnPhysicsTick), void (Behaviour::*)()>)
-        m |= Behaviour::kTickPhysics;
-    if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), void (Behaviour::*)()>) m |= Behaviour::kTickLate;
-    return m;
+    // A behaviour is put on a tick list only when its class overrides that tick.
+    if constexpr (std::is_final_v<T>) {
+        return Behaviour::kTickFrame | Behaviour::kTickPhysics | Behaviour::kTickLate;
+    } else {
+        uint32_t m = 0;
+        if constexpr (detail::TickProbe<T>::frame) m |= Behaviour::kTickFrame;
+        if constexpr (detail::TickProbe<T>::physics) m |= Behaviour::kTickPhysics;
+        if constexpr (detail::TickProbe<T>::late) m |= Behaviour::kTickLate;
+        return m;
+    }
 }
 
 template <class T, class... A>

@@ -229,3 +229,20 @@ TEST(Lifecycle, ObjectsKeptAcrossSceneLoadsAndSceneLoadProgress) {
 }
 
 }  // namespace
+
+namespace {
+class ProtectedTicker : public platform::Behaviour {
+public:
+    int frames = 0;
+
+protected:
+    void OnFrame() override { ++frames; }
+};
+
+TEST(Lifecycle, ProtectedTickOverridesAreTicked) {
+    platform::World w;
+    auto* t = w.CreateObject("t")->AddComponent<ProtectedTicker>();
+    w.Step(3);
+    EXPECT_EQ(t->frames, 3);
+}
+}  // namespace
