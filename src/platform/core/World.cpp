@@ -412,7 +412,7 @@ void World::AdvanceSceneLoads() {
 void World::PerformSceneLoad(const std::string& name) {
     auto it = sceneBuilders_.find(name);
     if (it == sceneBuilders_.end()) return;
-    for (auto& [type, s] : systems_) s->OnSceneUnload(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnSceneUnload(*this);
     for (size_t i = scenes_.size(); i-- > 1;) {
         Scene& s = *scenes_[i];
         while (!s.roots_.empty()) DestroyNowImpl(s.roots_.front().get());
@@ -505,7 +505,8 @@ void World::Frame(float dt) {
     t.unscaledTime += dt;
     ++t.frameCount;
 
-    for (auto& [type, s] : systems_) s->OnInputPhase(*this);
+    // Indexed everywhere: a handler run by a system (a UI click) may request a new system.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnInputPhase(*this);
 
     physicsAccumulator_ += t.deltaTime;
     int steps = 0;
