@@ -29,7 +29,7 @@ struct UiImageCommand {
     FillMethod fill = FillMethod::None;
     float fillAmount = 1;    // 0..1
     bool fillClockwise = true;
-    float rotationDegrees = 0;  // around the rect's centre
+    float rotationDegrees = 0;  // around the rect's centre; positive turns clockwise on screen
 };
 
 struct UiTextCommand {
