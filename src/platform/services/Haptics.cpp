@@ -16,16 +16,26 @@ struct Rumble {
 };
 Rumble RumbleFor(int pattern) {
     switch (static_cast<HapticPattern>(pattern)) {
-        case HapticPattern::Selection: return {0.2f, 15};
-        case HapticPattern::Success: return {0.6f, 120};
-        case HapticPattern::Warning: return {0.7f, 150};
-        case HapticPattern::Failure: return {0.9f, 220};
-        case HapticPattern::LightImpact: return {0.3f, 25};
-        case HapticPattern::MediumImpact: return {0.5f, 40};
-        case HapticPattern::HeavyImpact: return {0.9f, 60};
-        case HapticPattern::RigidImpact: return {1.0f, 30};
-        case HapticPattern::SoftImpact: return {0.25f, 30};
-        case HapticPattern::None: return {0.f, 0};
+        case HapticPattern::Selection:
+            return {0.2f, 15};
+        case HapticPattern::Success:
+            return {0.6f, 120};
+        case HapticPattern::Warning:
+            return {0.7f, 150};
+        case HapticPattern::Failure:
+            return {0.9f, 220};
+        case HapticPattern::LightImpact:
+            return {0.3f, 25};
+        case HapticPattern::MediumImpact:
+            return {0.5f, 40};
+        case HapticPattern::HeavyImpact:
+            return {0.9f, 60};
+        case HapticPattern::RigidImpact:
+            return {1.0f, 30};
+        case HapticPattern::SoftImpact:
+            return {0.25f, 30};
+        case HapticPattern::None:
+            return {0.f, 0};
     }
     return {0.f, 0};
 }
@@ -51,7 +61,8 @@ void DesktopHaptics::Play(const HapticRequest& r) {
     }
     if (controller_) {
         auto strength = static_cast<Uint16>(rumble.strength * 0xFFFF);
-        SDL_GameControllerRumble(static_cast<SDL_GameController*>(controller_), strength, strength, rumble.ms);
+        SDL_GameControllerRumble(static_cast<SDL_GameController*>(controller_), strength, strength,
+                                 rumble.ms);
     } else if (logPatterns) {
         Log::Info("haptic pattern " + std::to_string(r.pattern));
     }

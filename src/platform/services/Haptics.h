@@ -27,8 +27,8 @@ struct HapticRequest {
     int pattern = 0;
     bool fallbackToVibrate = true;  // no haptic engine: plain vibration
     bool gamepadRumble = false;
-    int controllerId = -1;          // -1: all controllers
-    double time = 0;                // game clock when handed over
+    int controllerId = -1;  // -1: all controllers
+    double time = 0;        // game clock when handed over
 };
 
 class HapticsBackend {

@@ -1,0 +1,105 @@
+// Virtual cameras: the live one by priority, the brain placing the real camera in the late frame,
+// follow offset, damping on game time, and noise that never moves the virtual camera itself.
+#include <gtest/gtest.h>
+
+#include "platform/core/World.h"
+#include "platform/services/CameraSystem.h"
+#include "platform/services/VirtualCamera.h"
+#include "platform/services/VirtualCameraBrain.h"
+
+using namespace platform;
+
+namespace {
+
+void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+struct Rig {
+    World world;
+    SceneObject* target = world.CreateObject("Target");
+    VirtualCameraBrain* brain = world.CreateObject("Main Camera")->AddComponent<VirtualCameraBrain>();
+
+    VirtualCamera* Make(const char* name, int priority, Vector3 offset) {
+        auto* cam = world.CreateObject(name)->AddComponent<VirtualCamera>();
+        cam->priority = priority;
+        cam->follow = target;
+        cam->transposer.followOffset = offset;
+        return cam;
+    }
+    Vector3 CameraAt() const { return brain->transform().position(); }
+};
+
+TEST(VirtualCamera, TheHighestLivePriorityDrivesTheRealCamera) {
+    Rig rig;
+    rig.target->transform().SetPosition({1, 0, 0});
+    VirtualCamera* low = rig.Make("Low", 5, {0, 2, -10});
+    VirtualCamera* high = rig.Make("High", 20, {0, 6, -4});
+    rig.world.Step(1);
+    EXPECT_EQ(rig.brain->ActiveVirtualCamera(), high);
+    ExpectNear(rig.CameraAt(), {1, 6, -4});
+    high->sceneObject().SetActive(false);
+    rig.world.Step(1);
+    EXPECT_EQ(rig.world.System<CameraSystem>().LiveCamera(), low);
+    ExpectNear(rig.CameraAt(), {1, 2, -10});
+    // Equal priorities: the one activated last wins.
+    VirtualCamera* same = rig.Make("Same", 5, {0, 9, 0});
+    rig.world.Step(1);
+    EXPECT_EQ(rig.brain->ActiveVirtualCamera(), same);
+}
+
+TEST(VirtualCamera, FollowsTheTargetInTheLateFrameAndLooksAtItsAim) {
+    Rig rig;
+    VirtualCamera* cam = rig.Make("Cam", 10, {0, 0, -10});
+    cam->lookAt = rig.target;
+    struct Mover : Behaviour {
+        void OnFrame() override { transform().Translate({1, 0, 0}); }
+    };
+    rig.target->AddComponent<Mover>();
+    rig.world.Step(3);
+    // The mover ran in the frame ticks of this frame; the camera saw that move.
+    ExpectNear(rig.CameraAt(), rig.target->transform().position() + Vector3{0, 0, -10});
+    ExpectNear(rig.brain->transform().forward(), {0, 0, 1});
+}
+
+TEST(VirtualCamera, DampingRunsOnGameTimeSoAPausedCameraHoldsStill) {
+    Rig rig;
+    VirtualCamera* cam = rig.Make("Cam", 10, {0, 0, -10});
+    cam->transposer.damping = 0.5f;
+    rig.world.Step(1);
+    ExpectNear(rig.CameraAt(), {0, 0, -10});  // the first frame lands on the target
+    cam->transposer.followOffset = {0, 4, -10};
+    rig.world.SetTimeScale(0);
+    rig.world.Step(30);
+    ExpectNear(rig.CameraAt(), {0, 0, -10});
+    rig.world.SetTimeScale(1);
+    rig.world.StepSeconds(0.5);
+    EXPECT_NEAR(rig.CameraAt().y, 4 * (1 - std::exp(-1.f)), 0.05f);
+    rig.world.StepSeconds(5);
+    EXPECT_NEAR(rig.CameraAt().y, 4, 0.01f);
+}
+
+TEST(VirtualCamera, NoiseShakesTheOutputOnlyAndStopsWithGameTime) {
+    Rig rig;
+    VirtualCamera* cam = rig.Make("Cam", 10, {0, 0, -10});
+    cam->noise.amplitudeGain = 0.3f;
+    cam->noise.frequencyGain = 2;
+    float largest = 0;
+    for (int i = 0; i < 60; ++i) {
+        rig.world.Step(1);
+        ExpectNear(cam->transform().position(), {0, 0, -10});
+        Vector3 d = rig.CameraAt() - Vector3{0, 0, -10};
+        largest = std::max(largest, d.Magnitude());
+        EXPECT_LE(d.Magnitude(), 0.3f * 1.5f);
+    }
+    EXPECT_GT(largest, 0.05f);
+    rig.world.SetTimeScale(0);
+    rig.world.Step(1);
+    Vector3 frozen = rig.CameraAt();
+    rig.world.Step(10);
+    ExpectNear(rig.CameraAt(), frozen);
+}
+
+}  // namespace
