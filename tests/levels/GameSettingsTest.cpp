@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "levels/GameSettings.h"
 #include "platform/core/Log.h"
 
@@ -33,7 +35,7 @@ void ExpectNewAssetValues(const GameSettings& s) {
 
 class GameSettingsTest : public testing::Test {
 protected:
-    fs::path folder = fs::temp_directory_path() / "bd-game-settings";
+    fs::path folder = fs::temp_directory_path() / ("bd-game-settings-" + std::to_string(::getpid()));
     void SetUp() override {
         fs::remove_all(folder);
         fs::create_directories(folder);

@@ -1,0 +1,18 @@
+#include "ui/LevelProgressBar.h"
+
+#include <string>
+
+#include "platform/math/Mathf.h"
+
+namespace Game::Scripts::UI {
+
+void LevelProgressBar::UpdateLevelIndex(int displayingLevelIndex) {
+    if (auto* t = currentLevelIndexText.Get()) t->text = std::to_string(displayingLevelIndex);
+    if (auto* t = nextLevelIndexText.Get()) t->text = std::to_string(displayingLevelIndex + 1);
+}
+
+void LevelProgressBar::UpdateProgressBar(float newProgress) {
+    if (auto* s = slider.Get()) s->SetValue(platform::Mathf::Clamp(newProgress, kMinShown, kMaxShown));
+}
+
+}  // namespace Game::Scripts::UI
