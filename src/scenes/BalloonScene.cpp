@@ -2,16 +2,16 @@
 
 #include "framework/managers/FeedbackManager.h"
 #include "framework/managers/GameManager.h"
+#include "framework/managers/InputManager.h"
 #include "framework/managers/LoadAsyncManager.h"
 #include "framework/managers/PersistManager.h"
 #include "framework/managers/SoundManager.h"
-#include "framework/managers/InputManager.h"
 #include "game/door/PoolManager.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSystem.h"
 #include "game/frame/CurrentLevelManager.h"
 #include "game/frame/MenuManager.h"
 #include "levels/LevelManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 
 namespace scenes {
@@ -36,7 +36,8 @@ void BuildBalloonScene(World& world) {
     hub->doorObject = Template{"Door", [](SceneObject&) {}};
 
     SceneObject* canvas = world.CreateObject("Canvas");
-    auto* gamePanel = world.CreateObject("GamePanel", &canvas->transform())->AddComponent<Game::Scripts::UI::GamePanel>();
+    auto* gamePanel =
+        world.CreateObject("GamePanel", &canvas->transform())->AddComponent<Game::Scripts::UI::GamePanel>();
     menu->gamePanel = gamePanel;
 }
 

@@ -29,15 +29,20 @@ public:
     std::vector<PoolingList> listOfPoolLists;
     std::vector<PoolingList> listOfUILists;
 
-    platform::SceneObject* GetPooledObject(const std::string& objName) { return Take(listOfPoolLists, objName); }
-    platform::SceneObject* GetPooledUIObject(const std::string& objName) { return Take(listOfUILists, objName); }
+    platform::SceneObject* GetPooledObject(const std::string& objName) {
+        return Take(listOfPoolLists, objName);
+    }
+    platform::SceneObject* GetPooledUIObject(const std::string& objName) {
+        return Take(listOfUILists, objName);
+    }
 
 protected:
     void OnFirstFrame() override;
 
 private:
     platform::SceneObject* Take(std::vector<PoolingList>& lists, const std::string& name);
-    void Fill(const std::vector<PoolingItems>& defs, std::vector<PoolingList>& lists, platform::Transform* parent);
+    void Fill(const std::vector<PoolingItems>& defs, std::vector<PoolingList>& lists,
+              platform::Transform* parent);
 };
 
 }  // namespace Game::Scripts

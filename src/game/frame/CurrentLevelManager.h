@@ -10,7 +10,7 @@ namespace Game::Scripts {
 
 class CurrentLevelManager : public VorletGame::Utilities::Singleton<CurrentLevelManager> {
 public:
-    platform::Template doorObject;                      // set by the scene content
+    platform::Template doorObject;                       // set by the scene content
     platform::Ref<platform::SceneObject> oldDoorObject;  // declared for the scene
     platform::Ref<platform::Behaviour> doorManager;      // declared for the scene
     platform::Ref<platform::SceneObject> go;             // the door placed last

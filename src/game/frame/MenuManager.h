@@ -43,7 +43,8 @@ public:
     void GamePanelEditorButtonTapped(Game::Scripts::UI::GamePanel* gamePanel) override;
     void SettingsPanelCloseButtonTapped(Game::Scripts::UI::SettingsPanel* settingsPanel) override;
     void LevelFailedPanelTryAgainButtonTapped(Game::Scripts::UI::LevelFailedPanel* levelFailedPanel) override;
-    void LevelSucceededPanelNextButtonTapped(Game::Scripts::UI::LevelSucceededPanel* levelSucceededPanel) override;
+    void LevelSucceededPanelNextButtonTapped(
+        Game::Scripts::UI::LevelSucceededPanel* levelSucceededPanel) override;
     void EditorPanelLoadLevelButtonTapped(Game::Scripts::UI::EditorPanel* panel, int levelIdx) override;
     void EditorPanelCloseButtonTapped(Game::Scripts::UI::EditorPanel* panel) override;
 

@@ -5,8 +5,8 @@
 #include "platform/core/Log.h"
 
 using namespace platform;
-using Game::Scripts::PoolManager;
 using Game::Scripts::PoolingItems;
+using Game::Scripts::PoolManager;
 
 namespace {
 
@@ -17,8 +17,8 @@ Template Named(const std::string& name) {
 TEST(PoolManager, RotationUnknownNamesAndTheLaterDefinitionServes) {
     World w;
     PoolManager* pm = w.CreateObject("Pools")->AddComponent<PoolManager>();
-    pm->listOfPoolingItems = {{"Gold", 3, Named("coin")}, {"Confetti", 1, Named("first")},
-                              {"Confetti", 2, Named("second")}};
+    pm->listOfPoolingItems = {
+        {"Gold", 3, Named("coin")}, {"Confetti", 1, Named("first")}, {"Confetti", 2, Named("second")}};
     LogCapture log;
     EXPECT_EQ(pm->GetPooledObject("Gold"), nullptr);  // before the first frame there are no pools
     EXPECT_EQ(log.Count("WrongString"), 1);

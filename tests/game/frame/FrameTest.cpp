@@ -87,7 +87,8 @@ struct MenuFixture : ::testing::Test {
     UI::TutorialPanel* tutorial = w.CreateObject("Tutorial")->AddComponent<UI::TutorialPanel>();
     UI::EditorPanel* editor = w.CreateObject("Editor")->AddComponent<UI::EditorPanel>();
     SceneObject* settingsButton = w.CreateObject("SettingsButton", &game->transform());
-    Game::Scripts::Levels::Level* level = w.CreateObject("Level")->AddComponent<Game::Scripts::Levels::Level>();
+    Game::Scripts::Levels::Level* level =
+        w.CreateObject("Level")->AddComponent<Game::Scripts::Levels::Level>();
 
     void SetUp() override {
         menu->gamePanel = game;
@@ -97,8 +98,11 @@ struct MenuFixture : ::testing::Test {
         menu->tutorialPanel = tutorial;
         menu->editorPanel = editor;
         game->settingsButton = settingsButton;
-        Game::Scripts::Levels::LevelManager::Instance()->SetCurrentLevel(level);
+        // The manager's first frame loads from the (empty) template list; the hand-made level
+        // is adopted after it.
+        auto* levels = Game::Scripts::Levels::LevelManager::Instance();
         w.Step(1);
+        levels->SetCurrentLevel(level);
     }
     std::vector<bool> Visible() const {
         return {game->IsVisible(),      settings->IsVisible(), failed->IsVisible(),
@@ -119,7 +123,8 @@ TEST_F(MenuFixture, SettingsPauseAndRestoreTheRecordedTimeScale) {
     struct Case {
         State state;
         bool tutorialAfter;
-    } cases[] = {{State::Loaded, true}, {State::NotLoaded, true}, {State::Started, false}, {State::Succeed, false}};
+    } cases[] = {
+        {State::Loaded, true}, {State::NotLoaded, true}, {State::Started, false}, {State::Succeed, false}};
     for (const Case& c : cases) {
         level->state = c.state;
         menu->OnLevelLoad();

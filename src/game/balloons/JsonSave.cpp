@@ -1,0 +1,149 @@
+// The layout file's text form (nlohmann-json kept to this file) and its atomic write.
+#include "game/balloons/JsonSave.h"
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "platform/core/Log.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/StorageSystem.h"
+
+namespace Game::Scripts {
+namespace {
+
+// Floats as floats, so that 0.1f is written 0.1; keys in insertion order.
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
+                                  std::uint64_t, float>;
+
+bool ReadBool(const Json& obj, const char* key, bool& out, std::string& error) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    if (!it->is_boolean()) {
+        error = std::string("\"") + key + "\" is not true or false";
+        return false;
+    }
+    out = it->get<bool>();
+    return true;
+}
+
+bool ReadFloat(const Json& obj, const char* key, float& out, std::string& error) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    if (!it->is_number()) {
+        error = std::string("\"") + key + "\" is not a number";
+        return false;
+    }
+    out = it->get<float>();
+    return true;
+}
+
+bool ReadInt(const Json& obj, const char* key, int& out, std::string& error) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    if (!it->is_number_integer()) {
+        error = std::string("\"") + key + "\" is not a whole number";
+        return false;
+    }
+    out = it->get<int>();
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path JsonSave::Path() {
+    const std::filesystem::path& folder = platform::StorageSystem::Current().dataFolder();
+    if (folder.empty()) return {};
+    return folder / kFileName;
+}
+
+std::string JsonSave::ToText(const SaveClassWorker& cell) {
+    Json entries = Json::array();
+    for (const SaveWorker& w : cell.saveWorkers) {
+        Json v3 = Json::object();
+        v3["x"] = w.v3Worker.x;
+        v3["y"] = w.v3Worker.y;
+        v3["z"] = w.v3Worker.z;
+        Json e = Json::object();
+        e["isLocked"] = w.isLocked;
+        e["isFull"] = w.isFull;
+        e["workerLevel"] = w.workerLevel;
+        e["v3Worker"] = std::move(v3);
+        entries.push_back(std::move(e));
+    }
+    Json root = Json::object();
+    root["saveWorkers"] = std::move(entries);
+    return root.dump();
+}
+
+bool JsonSave::FromText(std::string_view text, SaveClassWorker& out, std::string& error) {
+    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (root.is_discarded()) {
+        error = "not JSON";
+        return false;
+    }
+    if (!root.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    SaveClassWorker read;
+    auto list = root.find("saveWorkers");
+    if (list != root.end()) {
+        if (!list->is_array()) {
+            error = "\"saveWorkers\" is not a list";
+            return false;
+        }
+        for (const Json& e : *list) {
+            if (!e.is_object()) {
+                error = "an entry of \"saveWorkers\" is not an object";
+                return false;
+            }
+            SaveWorker w;
+            if (!ReadBool(e, "isLocked", w.isLocked, error) || !ReadBool(e, "isFull", w.isFull, error) ||
+                !ReadInt(e, "workerLevel", w.workerLevel, error))
+                return false;
+            auto v3 = e.find("v3Worker");
+            if (v3 != e.end()) {
+                if (!v3->is_object()) {
+                    error = "\"v3Worker\" is not an object";
+                    return false;
+                }
+                if (!ReadFloat(*v3, "x", w.v3Worker.x, error) || !ReadFloat(*v3, "y", w.v3Worker.y, error) ||
+                    !ReadFloat(*v3, "z", w.v3Worker.z, error))
+                    return false;
+            }
+            read.saveWorkers.push_back(w);
+        }
+    }
+    out = std::move(read);
+    return true;
+}
+
+bool JsonSave::Save(const SaveClassWorker& cell) {
+    const std::filesystem::path file = Path();
+    if (file.empty()) return false;  // nothing is kept on disk in a memory-only store
+    return platform::AtomicFile::Write(file, ToText(cell));
+}
+
+std::optional<SaveClassWorker> JsonSave::Read(std::string* error) {
+    const std::filesystem::path file = Path();
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::exists(file, ec)) {
+        if (error) *error = "missing";
+        return std::nullopt;
+    }
+    std::string why;
+    std::optional<std::string> text = platform::AtomicFile::Read(file, &why);
+    if (!text) {
+        if (error) *error = "unreadable (" + why + ")";
+        return std::nullopt;
+    }
+    SaveClassWorker cell;
+    if (!FromText(*text, cell, why)) {
+        if (error) *error = "unreadable (" + why + ")";
+        return std::nullopt;
+    }
+    return cell;
+}
+
+}  // namespace Game::Scripts

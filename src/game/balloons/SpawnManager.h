@@ -1,0 +1,96 @@
+// The heart of the game loop: keeps one balloon inflating on the spawn point, grows it by the
+// workers' combined power, counts taps, cuts the balloon at its cap (paying, releasing a flying
+// balloon, floating the amount) and owns the worker layout's load, save and unlock.
+#pragma once
+
+#include <vector>
+
+#include "framework/managers/Singleton.h"
+#include "game/balloons/PlatformPositioner.h"
+#include "game/balloons/SaveClassWorker.h"
+#include "platform/core/Template.h"
+#include "platform/math/Vector3.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/TextMesh3D.h"
+#include "platform/tween/Tween.h"
+
+namespace Game::Scripts {
+
+class BaloonController;
+
+class SpawnManager : public VorletGame::Utilities::Singleton<SpawnManager> {
+public:
+    static constexpr const char* kInfilateMultiplierKey = "infilateMultiplier";
+    static constexpr const char* kSpeedBaloonKey = "SpeedBaloon";
+    static constexpr const char* kBaloonIndexKey = "BaloonIndex";
+    static constexpr const char* kCBaloonKey = "CBALOON";
+    static constexpr const char* kIncomeKey = "Income";
+
+    platform::Template baloonTemplate;
+    platform::Ref<platform::SceneObject> spawnPoint;
+    bool isInfilate = false;
+    platform::Ref<platform::SceneObject> curentBaloon;  // the body; its parent is the balloon's root
+    std::vector<platform::Ref<platform::Rigidbody>> currentBaloonRbs;
+    int infilateSpeed = 1;
+    float infilateCurrentSpeed = 1;
+    SaveClassWorker saveClassWorker;
+    platform::Ref<BaloonController> choosenController;
+    platform::Template currentRigBaloon;
+    float baloonIndex = 0;
+    float multiplierCount = 0;
+    float infilateMultiplier = 1;
+    platform::Ref<platform::TextMesh3D> multiplierText;
+    int speedUpgrade = 0;
+    float currentSpeed = 0;
+    int speedUpIndex = 0;
+    platform::Vector3 balonScale{1, 1, 1};
+    float clickSpeed = 0;
+    int clickBorderIndex = 5;
+    float clickPlusIndex = 0.2f;
+    float clickAnimSpeed = 0;
+    float clickAnimSpeedBorder = 1.5f;
+    float time = 0;
+    bool isWorkerpOnPlatform = false;
+    bool isAuto = false;
+    bool isTextActive = false;
+    platform::Tween clickBigTween, clickNormalTween;
+    int baloonClampIndex = 0;
+    int baloonsCut = 0;  // balloons cut since start
+
+    // The platform grid, the same records the platform manager holds.
+    std::vector<PlatformPositioner>* platformPositioners() const;
+
+    void CutBaloon();
+    void SpeedUpgrade(int speed);
+    void OnMultiplierUpgraded();
+    void SpeedUp();
+    void MultiplierCountUpgraded();
+    void AutoClickActive();
+    void AutoClickIsNotActive();
+    void LoadWorkers();
+    void SaveWorkers();
+    void OpenTheLock(platform::SceneObject* tr);
+
+    void CreateBaloon();
+    void InfilateBaloon();
+    void FixClickedBaloon();
+    void ClickAuto();
+    void FixClickerAuto();
+
+protected:
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+
+private:
+    void OnBaloonShapeChanged();
+    void ShowMultiplier();
+    void ShowValue();
+    platform::SceneObject* BaloonRoot() const;
+    void FitLayoutToGrid();
+
+    int shownValue_ = -1;  // the value text's last number, so that it is only rewritten on change
+};
+
+}  // namespace Game::Scripts

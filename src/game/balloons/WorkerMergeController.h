@@ -1,0 +1,31 @@
+// Which level a worker is: one model per level, only the current one shown, and its pumping points.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+
+namespace Game::Scripts {
+
+class WorkerController;
+
+class WorkerMergeController : public platform::Behaviour {
+public:
+    int mergeIndex = 0;
+    std::vector<platform::Ref<platform::SceneObject>> mergeWorkerLevels;
+    std::vector<platform::Ref<WorkerController>> workerControllers;
+    std::vector<int> mergePoints;
+    int mergePoint = 0;
+
+    void MergeCreate(int mergeLevel);
+    void MergeUp();
+    void HoseActive(bool hoseActive);
+    int HighestLevel() const { return static_cast<int>(mergeWorkerLevels.size()) - 1; }
+
+private:
+    void ShowLevel();
+};
+
+}  // namespace Game::Scripts

@@ -1,0 +1,212 @@
+// Drops are judged against the nearest platform: locked or another level sends the worker back,
+// the same level merges, a free one is taken. Every settled move recomputes and saves.
+#include "game/balloons/WorkerMovementController.h"
+
+#include <algorithm>
+
+#include "game/balloons/PlatformManager.h"
+#include "game/balloons/SpawnManager.h"
+#include "game/balloons/WorkerMergeController.h"
+#include "game/door/PoolManager.h"
+#include "game/economy/ButtonsManager.h"
+#include "game/economy/GamePanel.h"
+#include "game/economy/TutorialManager.h"
+#include "game/frame/MenuManager.h"
+#include "platform/core/Time.h"
+#include "platform/tween/Tweens.h"
+
+namespace Game::Scripts {
+
+using platform::Vector3;
+
+PlatformPositioner* WorkerMovementController::Platform(int index) {
+    PlatformManager* grid = PlatformManager::Existing();
+    return grid ? grid->At(index) : nullptr;
+}
+
+void WorkerMovementController::FindNearLocation(bool isSelect) {
+    returnToPlace = false;
+    if (PlatformManager* grid = PlatformManager::Existing()) {
+        const Vector3 here = transform().position();
+        float best = kSearchBound;
+        for (size_t i = 0; i < grid->gridTransforms.size(); ++i) {
+            platform::SceneObject* tr = grid->gridTransforms[i].platformTr.Get();
+            if (!tr) continue;
+            const float d = Vector3::Distance(tr->transform().position(), here);
+            if (d < best) {  // strictly nearer: the first of equals stays
+                best = d;
+                choosenPlatform = static_cast<int>(i);
+            }
+        }
+    }
+    WorkerMergeController* mine = workerMergeController.Get();
+    if (PlatformPositioner* p = Platform(choosenPlatform)) {
+        if (isSelect) {
+            p->platformWorkerMergeController = mine;
+            oldChoosenPlatform = choosenPlatform;
+        } else if (p->isLocked) {
+            choosenGrid = currentTransform;
+            returnToPlace = true;
+        } else if (p->isFull) {
+            WorkerMergeController* other = p->platformWorkerMergeController.Get();
+            if (other == mine) {
+                // dropped beside its own platform: it stays
+            } else if (!mine || !other || other->mergeIndex != mine->mergeIndex ||
+                       mine->mergeIndex >= mine->HighestLevel()) {
+                choosenGrid = currentTransform;
+                returnToPlace = true;
+            } else {
+                mine->MergeUp();
+                other->sceneObject().SetActive(false);
+                ConffetiBlast();
+                ChoosenGrid(choosenPlatform);
+                if (TutorialManager* tutorial = TutorialManager::Running(); tutorial && !tutorial->isMerge) {
+                    tutorial->isMerge = true;
+                    tutorial->MergeStop();
+                    tutorial->SellHandOpen();
+                }
+            }
+        } else {
+            ChoosenGrid(choosenPlatform);
+        }
+    }
+    if (SpawnManager* spawner = SpawnManager::Existing()) spawner->SpeedUp();
+    if (ButtonsManager* shop = ButtonsManager::Existing()) shop->GroundCheck();
+}
+
+void WorkerMovementController::ChoosenGrid(int index) {
+    if (PlatformPositioner* old = Platform(oldChoosenPlatform)) {
+        old->platformWorkerMergeController = nullptr;
+        old->isFull = false;
+    }
+    PlatformPositioner* p = Platform(index);
+    if (!p) return;
+    choosenGrid = p->platformTr;
+    oldChoosenPlatform = index;
+    p->platformWorkerMergeController = workerMergeController;
+    p->isFull = true;
+}
+
+void WorkerMovementController::SelectTheWorker() {
+    FindNearLocation(true);
+    isFollow = false;
+    dontLook = false;
+    if (WorkerMergeController* merge = workerMergeController.Get()) merge->HoseActive(false);
+    platform::Transform* tr = &transform();
+    platform::Tweens::ShakeScale(*tr, 0.3f, 0.3f, 5, 90.f, true)
+        .SetEase(platform::Ease::InOutBounce)
+        .OnComplete([tr] {
+            tr->SetLocalScale({1, 1, 1});
+        });
+    currentTransform = choosenGrid;
+}
+
+void WorkerMovementController::SelectUpdate() { FaceSpawner(); }
+
+void WorkerMovementController::ConfigureToTheGround() {
+    FindNearLocation(false);
+    MoveToGrid();
+    if (ButtonsManager* shop = ButtonsManager::Existing()) {
+        auto* menu = VorletGame::Managers::MenuManager::Existing();
+        UI::GamePanel* panel = menu ? menu->GamePanel() : nullptr;
+        shop->OnControl(static_cast<float>(panel ? panel->moneyIndex : 0));
+    }
+}
+
+void WorkerMovementController::MoveToGrid() {
+    platform::SceneObject* grid = choosenGrid.Get();
+    if (!grid) return;  // a worker with no place to go stays where it is
+    const Vector3 to = grid->transform().position();
+    moveTween_.Kill();
+    rotateTween_.Kill();
+    moveTween_ = platform::Tweens::Move(transform(), {to.x, kStandHeight, to.z}, 0.2f).OnComplete([this] {
+        ConfigureIsDone();
+    });
+    rotateTween_ = platform::Tweens::Rotate(transform(), grid->transform().rotation(), 0.2f);
+}
+
+void WorkerMovementController::ConfigureIsDone() {
+    PlatformPositioner* p = Platform(returnToPlace ? oldChoosenPlatform : choosenPlatform);
+    WorkerMergeController* merge = workerMergeController.Get();
+    TutorialManager* tutorial = TutorialManager::Running();
+    if (p && p->isMergePlatform) {
+        if (merge) merge->HoseActive(false);
+        dontLook = true;
+    } else {
+        if (tutorial && !tutorial->isPlace) {
+            tutorial->PlatformStop();
+            tutorial->isPlace = true;
+            tutorial->isSecondWorker = true;
+        }
+        if (merge) merge->HoseActive(true);
+    }
+    if (tutorial && !tutorial->isMerge) {
+        if (tutorialIndex == 2) {
+            tutorial->mergeTransformFinish = choosenGrid;
+            tutorial->FirstMergeMovement();
+        } else if (tutorialIndex == 1) {
+            tutorial->mergeTransformStart = choosenGrid;
+        }
+    }
+    if (ButtonsManager* shop = ButtonsManager::Existing()) shop->GroundCheck();
+    if (SpawnManager* spawner = SpawnManager::Existing()) {
+        spawner->MultiplierCountUpgraded();
+        spawner->SaveWorkers();
+    }
+    if (platform::ParticleBurst* ps = psConfigure.Get()) {
+        ps->Clear();
+        ps->Play();
+    }
+    isFollow = true;
+}
+
+void WorkerMovementController::ConffetiBlast() {
+    PoolManager* pools = PoolManager::Existing();
+    platform::SceneObject* confetti = pools ? pools->GetPooledObject("Confetti") : nullptr;
+    if (!confetti) return;
+    if (auto* ps = confetti->GetComponent<platform::ParticleBurst>()) {
+        ps->Clear();
+        ps->Play();
+    }
+    confetti->transform().SetPositionAndRotation(transform().position(), transform().rotation());
+}
+
+void WorkerMovementController::OnFirstFrame() {
+    if (TutorialManager* tutorial = TutorialManager::Running()) {
+        tutorialIndex = ++tutorial->tutorialIndex;
+        if (tutorialIndex == 1) tutorial->PlatformHandMovement();
+    }
+    FindNearLocation(false);
+    MoveToGrid();
+}
+
+void WorkerMovementController::FaceSpawner() {
+    SpawnManager* spawner = SpawnManager::Existing();
+    if (!spawner) return;
+    Vector3 d = spawner->transform().position() - transform().position();
+    d.y = 0;
+    if (d.SqrMagnitude() < 1e-8f) return;
+    transform().SetRotation(platform::Quaternion::LookRotation(d.Normalized()));
+}
+
+void WorkerMovementController::OnFrame() {
+    if (!isFollow) return;
+    platform::SceneObject* grid = choosenGrid.Get();
+    if (!grid) return;
+    if (dontLook) {
+        // Each angle the short way round, so that a rounding just below 360 does not tip it over.
+        const float f = std::min(1.f, 10.f * platform::Time::deltaTime());
+        const Vector3 e = transform().eulerAngles();
+        const Vector3 rest{0, 145, 0};
+        transform().SetEulerAngles({e.x + platform::Mathf::DeltaAngle(e.x, rest.x) * f,
+                                    e.y + platform::Mathf::DeltaAngle(e.y, rest.y) * f,
+                                    e.z + platform::Mathf::DeltaAngle(e.z, rest.z) * f});
+        return;
+    }
+    const Vector3 to = grid->transform().position();
+    const Vector3 here = transform().position();
+    transform().SetPosition({to.x, here.y, to.z});
+    FaceSpawner();
+}
+
+}  // namespace Game::Scripts

@@ -1,0 +1,65 @@
+// The breakable door: health from the doors broken before it, chains that grow link by link, a
+// lock and a pile of gold coins; at zero health it announces the break through the hub, pays out
+// its gold, falls apart in two stages and removes itself 3 s later.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+namespace platform {
+class ConfigurableJoint;
+class Rigidbody;
+class TextMesh3D;
+}  // namespace platform
+
+namespace Game::Scripts {
+
+class GoldController;
+
+class DoorManager : public platform::Behaviour {
+public:
+    static constexpr int kDoorLayer = 10;
+
+    platform::Ref<platform::TextMesh3D> textDoorHealth;
+    std::vector<platform::Ref<platform::Rigidbody>> firstImpactRbs;  // released once the left chain stands
+    std::vector<platform::Ref<platform::ConfigurableJoint>> configurableJoints;  // go slack at the break
+    std::vector<platform::Ref<platform::Rigidbody>> breakingRb;                  // released at the break
+    std::vector<platform::Ref<platform::Rigidbody>> allConfigurableRb;           // released 2 s after it
+    std::vector<platform::Ref<platform::ConfigurableJoint>> breakingCj;          // removed at the break
+    std::vector<platform::Ref<platform::SceneObject>> chainRightTransforms;      // links in growing order
+    std::vector<platform::Ref<platform::SceneObject>> chainLeftTransforms;
+    platform::Ref<platform::SceneObject> goldObject;
+    platform::Ref<platform::SceneObject> trGoldSpawn;
+    platform::Ref<platform::SceneObject> lockObject;
+    std::vector<platform::Ref<platform::SceneObject>> goldSpawns;
+    int goldNumber = 0;
+    int doorHealth = 100;
+    bool doorIsDie = false;
+    bool isFirstImpact = false;
+
+    // Full health and gold of the door that follows `doorLevel` broken doors.
+    static int FullHealth(int doorLevel) { return doorLevel * 200 + 200; }
+    static int GoldCount(int doorLevel);
+
+protected:
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnFirstFrame() override;
+
+private:
+    void OnDoorHealthChanged(int damage);  // a hit
+    void OnLevelFinishBefore();            // the break
+    platform::Routine ChainRoutine(bool right);
+    platform::Routine GoldRoutine();
+    platform::Routine FallRoutine();
+    int GoldInPlay() const;
+
+    std::vector<platform::Ref<GoldController>> pouredGold_;  // this door's coins, in pouring order
+    platform::RoutineHandle goldRoutine_;
+};
+
+}  // namespace Game::Scripts

@@ -1,0 +1,50 @@
+// One pooled gold coin: piled behind its door on layer 14, falling free on layer 12 once the door
+// breaks, and cashed as a flying money image when it drops below its own random height.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vector3.h"
+#include "platform/render/Mesh.h"
+
+namespace platform {
+class Collider;
+class MeshRenderer;
+class RectTransform;
+class Rigidbody;
+}  // namespace platform
+
+namespace Game::Scripts {
+
+class GoldController : public platform::Behaviour {
+public:
+    static constexpr int kPileLayer = 14;  // held in the pile behind the door
+    static constexpr int kFreeLayer = 12;  // falls free of everything
+
+    std::vector<platform::Ref<platform::SceneObject>> visualObjects;  // alternative looks; one is shown
+    platform::Ref<platform::MeshRenderer> meshRenderer;               // the chosen look's renderer
+    platform::Mesh meshFilter;                                        // the chosen look's mesh
+    platform::Ref<platform::Collider> col;
+    platform::Ref<platform::Rigidbody> rb;
+    float gravityMultiplier = 1;
+    platform::Ref<platform::RectTransform> rectTrCanvasObject;
+    platform::Vector3 gravity;  // the world's gravity, captured at ManuelStart
+    float randomValue = 0;      // cashed below this height
+
+    // The door has just placed this coin at its gold spawn point.
+    void ManuelStart();
+    void OnLevelFinishBefore();
+
+protected:
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnPhysicsTick() override;
+    void OnFrame() override;
+
+private:
+    void Cash();
+};
+
+}  // namespace Game::Scripts

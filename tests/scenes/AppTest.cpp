@@ -1,0 +1,81 @@
+// The executable's command line: exit codes, script errors and the summary line.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ExecResult {
+    int exitCode = -1;
+    std::string out;  // stdout and stderr together
+};
+
+ExecResult Exec(const std::string& args) {
+    std::string cmd = std::string(BD_BINARY_DIR) + "/balloon-door " + args + " 2>&1";
+    ExecResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+struct TempFolder {
+    fs::path path =
+        fs::temp_directory_path() / ("bd-app-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    TempFolder() {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempFolder() { fs::remove_all(path); }
+    fs::path Write(const std::string& name, const std::string& text) const {
+        std::ofstream(path / name) << text;
+        return path / name;
+    }
+};
+
+TEST(App, HeadlessRunPrintsOneJsonSummaryLine) {
+    TempFolder d;
+    ExecResult r = Exec("--headless --seconds 2 --seed 7 --summary --data-dir " + d.path.string());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::string last = r.out.substr(r.out.rfind('{'));
+    auto j = nlohmann::json::parse(last);
+    EXPECT_EQ(j["frames"], 120);
+    EXPECT_EQ(j["seed"], 7);
+    EXPECT_NEAR(j["gameSeconds"].get<double>(), 2.0, 1e-3);
+}
+
+TEST(App, BadOptionsAndScriptsFailClearly) {
+    TempFolder d;
+    struct Case {
+        std::string args;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {"--bogus", 2, "--bogus"},
+        {"--frames -3", 2, "frames"},
+        {"--seconds 1 --frames 3", 2, "excludes"},
+        {"--headless --seconds 1 --script " + d.Write("bad.txt", "0.5 tap 10 10\n1.0 fly 3 4\n").string(), 1,
+         "bad.txt:2"},
+        {"--headless --seconds 2 --script " + d.Write("missing.txt", "0.2 press NoSuchWidget\n").string(), 1,
+         "NoSuchWidget"},
+    };
+    for (const Case& c : cases) {
+        ExecResult r = Exec(c.args + " --data-dir " + d.path.string());
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+}  // namespace
