@@ -47,7 +47,9 @@ BENCHMARK(BM_PlainVirtualCalls)->Arg(10000);
 struct Waiter : Behaviour {
     Event<int>* ev = nullptr;
     int got = 0;
-    Waiter() { PublishMethod("Ping", [this] { ++got; }); }
+    Waiter() {
+        PublishMethod("Ping", [this] { ++got; });
+    }
     void OnReceive(int v) { got += v; }
     void OnFirstFrame() override {
         StartRoutine(Wait());
@@ -77,8 +79,8 @@ void BM_SteadyFrame(benchmark::State& state) {
         world.Step(1);
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::Allocations() - before) / static_cast<double>(std::max<int64_t>(1, frames));
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) /
+                                         static_cast<double>(std::max<int64_t>(1, frames));
     state.counters["routines"] = static_cast<double>(world.RoutineCount());
     state.counters["invokes"] = static_cast<double>(world.InvokeCount());
 }

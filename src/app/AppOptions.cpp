@@ -12,26 +12,35 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     double seconds = 0, screenshotAt = 0;
     long frames = 0;
     float adFill = 0, adLatency = 0;
-    cli.add_option("--data-dir", dataDir, "Folder for saves and settings (default: $BALLOON_DOOR_DATA, "
-                                          "else $XDG_DATA_HOME/balloon-door, else ~/.local/share/balloon-door)");
-    cli.add_flag("--headless", o.headless, "No window and no sound; fixed 1/60 s frames, as fast as possible");
-    auto* sec = cli.add_option("--seconds", seconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
+    cli.add_option("--data-dir", dataDir,
+                   "Folder for saves and settings (default: $BALLOON_DOOR_DATA, "
+                   "else $XDG_DATA_HOME/balloon-door, else ~/.local/share/balloon-door)");
+    cli.add_flag("--headless", o.headless,
+                 "No window and no sound; fixed 1/60 s frames, as fast as possible");
+    auto* sec =
+        cli.add_option("--seconds", seconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
     auto* fr = cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::PositiveNumber);
     sec->excludes(fr);
     auto* seed = cli.add_option("--seed", o.seed, "Seed of the random generator (runs replay exactly)");
-    auto* shot = cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame (or at --screenshot-at)");
-    auto* shotAt = cli.add_option("--screenshot-at", screenshotAt, "Game second at which --screenshot is taken")
-                       ->check(CLI::NonNegativeNumber);
+    auto* shot =
+        cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame (or at --screenshot-at)");
+    auto* shotAt =
+        cli.add_option("--screenshot-at", screenshotAt, "Game second at which --screenshot is taken")
+            ->check(CLI::NonNegativeNumber);
     shotAt->needs(shot);
-    auto* scr = cli.add_option("--script", script, "Timed input actions to play (see README)")->check(CLI::ExistingFile);
+    auto* scr = cli.add_option("--script", script, "Timed input actions to play (see README)")
+                    ->check(CLI::ExistingFile);
     cli.add_flag("--summary", o.summary, "Print one JSON line with the game's state at exit");
     cli.add_flag("--autoplay", o.autoplay, "A bot plays: taps, buys, merges, sells, watches ads");
-    auto* dep = cli.add_option("--deployment", deployment, "Deployment settings file (ad keys, developer code)")
-                    ->check(CLI::ExistingFile);
-    auto* fill = cli.add_option("--ad-fill", adFill, "Simulated ad fill rate, 0..1")->check(CLI::Range(0.f, 1.f));
+    auto* dep =
+        cli.add_option("--deployment", deployment, "Deployment settings file (ad keys, developer code)")
+            ->check(CLI::ExistingFile);
+    auto* fill =
+        cli.add_option("--ad-fill", adFill, "Simulated ad fill rate, 0..1")->check(CLI::Range(0.f, 1.f));
     auto* lat = cli.add_option("--ad-latency", adLatency, "Simulated ad load latency in seconds")
                     ->check(CLI::NonNegativeNumber);
-    cli.add_flag("--set-dev-code", o.setDevCode, "Read a new developer code from standard input (twice) and store it");
+    cli.add_flag("--set-dev-code", o.setDevCode,
+                 "Read a new developer code from standard input (twice) and store it");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

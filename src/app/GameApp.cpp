@@ -11,12 +11,12 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
-#include "platform/ui/UiSystem.h"
-#include "platform/input/ScriptedInput.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/StorageSystem.h"
+#include "platform/ui/UiSystem.h"
 #include "scenes/GameScenes.h"
 
 namespace app {
@@ -67,7 +67,8 @@ void GameApp::AttachWindow() {
     window_->OnScreenshotRequested.Subscribe(this, 0, [this] {
         auto folder = world_->System<platform::StorageSystem>().dataFolder();
         auto file = folder / ("screenshot-" + std::to_string(world_->time().frameCount) + ".png");
-        if (world_->System<platform::RenderSystem>().Capture(file)) Log::Info("Screenshot saved to " + file.string());
+        if (world_->System<platform::RenderSystem>().Capture(file))
+            Log::Info("Screenshot saved to " + file.string());
     });
     // The window going away or losing focus is a moment a phone would pause: keep progress safe.
     window_->OnVisibilityChanged.Subscribe(this, 0, [this](bool hidden) {

@@ -19,7 +19,9 @@ platform::AudioMixer& MixerOf(platform::Behaviour& b, platform::AudioMixer* m) {
 }
 }  // namespace
 
-void AudioVolumeSetter::OnFrame() { MixerOf(*this, mixer).SetFloat(parameterName, LinearToDecibels(variable)); }
+void AudioVolumeSetter::OnFrame() {
+    MixerOf(*this, mixer).SetFloat(parameterName, LinearToDecibels(variable));
+}
 
 void AudioParameterSetter::OnFrame() {
     float t = NormalizedBetween(variable, min, max);

@@ -24,12 +24,21 @@ void InputManager::SetJoystickActive(bool state) {
 }
 
 void InputManager::OnFrame() {
-    if (didFirstTouch || UniversalInput::touchCount() == 0) return;
+    if (UniversalInput::touchCount() == 0) {
+        _ignoringUiTouch = false;
+        return;
+    }
+    if (didFirstTouch) return;
     platform::Touch touch = UniversalInput::GetTouch(0);
     if (touch.phase == platform::TouchPhase::Began) {
         platform::EventSystem* es = platform::EventSystem::current();
         platform::SceneObject* selected = es ? es->currentSelectedGameObject() : nullptr;
-        if (selected && selected->GetComponent<platform::RectTransform>()) return;
+        _ignoringUiTouch = selected && selected->GetComponent<platform::RectTransform>();
+    }
+    if (_ignoringUiTouch) {
+        if (touch.phase == platform::TouchPhase::Ended || touch.phase == platform::TouchPhase::Canceled)
+            _ignoringUiTouch = false;
+        return;
     }
     didFirstTouch = true;
     if (onFirstTouch) onFirstTouch->Raise();

@@ -2,9 +2,13 @@
 
 namespace VorletGame::Managers {
 
-void LoadAsyncManager::OnFirstFrame() { world().OnSceneLoaded.Subscribe(this, &LoadAsyncManager::OnSceneLoaded); }
+void LoadAsyncManager::OnFirstFrame() {
+    world().OnSceneLoaded.Subscribe(this, &LoadAsyncManager::OnSceneLoaded);
+}
 
-void LoadAsyncManager::OnDestroyed() { world().OnSceneLoaded.Unsubscribe(this, &LoadAsyncManager::OnSceneLoaded); }
+void LoadAsyncManager::OnDestroyed() {
+    world().OnSceneLoaded.Unsubscribe(this, &LoadAsyncManager::OnSceneLoaded);
+}
 
 void LoadAsyncManager::LoadSceneAsync(int sceneIndex, LoadAsyncEvent loadAsyncEvent) {
     StartRoutine(LoadScene(sceneIndex, std::move(loadAsyncEvent)));
@@ -16,7 +20,8 @@ void LoadAsyncManager::SubscribeOnLoadAsyncEvent(LoadAsyncEvent e) {
         return;
     }
     // Combine: both run, the earlier first.
-    _onLoadAsyncEvent = [a = std::move(_onLoadAsyncEvent), b = std::move(e)](float p, bool d, platform::Scene* s) {
+    _onLoadAsyncEvent = [a = std::move(_onLoadAsyncEvent), b = std::move(e)](float p, bool d,
+                                                                             platform::Scene* s) {
         a(p, d, s);
         b(p, d, s);
     };

@@ -10,8 +10,8 @@ namespace VorletGame::Utilities {
 // "VorletGame::Managers::GameManager" -> "GameManager".
 std::string SimpleTypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && demangled ? demangled.get() : type.name();
     size_t lt = name.find('<');
     std::string head = lt == std::string::npos ? name : name.substr(0, lt);

@@ -15,7 +15,9 @@ public:
     SimulateTouchWithMouse simulator;
 };
 
-SimulateTouchWithMouse& Simulator() { return platform::World::Current()->System<MouseTouchState>().simulator; }
+SimulateTouchWithMouse& Simulator() {
+    return platform::World::Current()->System<MouseTouchState>().simulator;
+}
 
 int ButtonIndex(const char* name) {
     if (std::strcmp(name, "Fire2") == 0) return 1;
@@ -39,7 +41,8 @@ void SimulateTouchWithMouse::Refresh() {
     if (platform::Input::GetMouseButtonDown(0)) {
         t.phase = platform::TouchPhase::Began;
     } else if (platform::Input::GetMouseButton(0)) {
-        t.phase = delta.SqrMagnitude() >= 0.01f ? platform::TouchPhase::Moved : platform::TouchPhase::Stationary;
+        t.phase =
+            delta.SqrMagnitude() >= 0.01f ? platform::TouchPhase::Moved : platform::TouchPhase::Stationary;
     } else if (platform::Input::GetMouseButtonUp(0)) {
         t.phase = platform::TouchPhase::Ended;
     } else {

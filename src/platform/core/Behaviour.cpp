@@ -22,13 +22,17 @@ void Behaviour::SetEnabled(bool enabled) {
     }
 }
 
-RoutineHandle Behaviour::StartRoutine(Routine routine) { return world().StartRoutine(this, std::move(routine)); }
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    return world().StartRoutine(this, std::move(routine));
+}
 void Behaviour::StopRoutine(RoutineHandle handle) {
     if (handle) world().StopRoutine(this, handle);
 }
 void Behaviour::StopAllRoutines() { world().StopRoutinesOf(this); }
 
-void Behaviour::Invoke(std::string_view method, float delay) { world().ScheduleInvoke(this, method, delay, 0, false); }
+void Behaviour::Invoke(std::string_view method, float delay) {
+    world().ScheduleInvoke(this, method, delay, 0, false);
+}
 void Behaviour::InvokeRepeating(std::string_view method, float delay, float rate) {
     world().ScheduleInvoke(this, method, delay, rate, true);
 }

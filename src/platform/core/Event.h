@@ -100,7 +100,7 @@ private:
         void (*thunk)(const Entry&, Args...) = nullptr;
         std::shared_ptr<std::function<void(Args...)>> fn;
     };
-    static_assert(sizeof(void (Object::*)()) <= kKeySize);
+    static_assert(sizeof(void(Object::*)()) <= kKeySize);
 
     template <class T>
     static void Track(Entry& e, T* obj) {

@@ -54,11 +54,11 @@ private:
 
 struct RoutinePromise {
     WaitKind wait = WaitKind::None;
-    double wakeAt = 0;        // on the clock that `wait` names
+    double wakeAt = 0;  // on the clock that `wait` names
     int64_t wakeFrame = 0;
     std::function<bool()> until;
-    uint64_t childId = 0;     // WaitKind::Routine
-    Routine pendingChild;     // handed to the scheduler when awaited
+    uint64_t childId = 0;  // WaitKind::Routine
+    Routine pendingChild;  // handed to the scheduler when awaited
     bool done = false;
 
     Routine get_return_object() { return Routine(Routine::Handle::from_promise(*this)); }

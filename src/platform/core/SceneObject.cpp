@@ -4,7 +4,8 @@
 
 namespace platform {
 
-SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
+SceneObject::SceneObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), transform_(*this) {}
 
 SceneObject::~SceneObject() {
     // Children and behaviours go with it; the world has run their handlers already.

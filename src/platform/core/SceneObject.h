@@ -102,7 +102,8 @@ namespace detail {
 template <class T>
 struct TickProbe : T {
     static constexpr bool frame = !std::is_same_v<decltype(&TickProbe::OnFrame), void (Behaviour::*)()>;
-    static constexpr bool physics = !std::is_same_v<decltype(&TickProbe::OnPhysicsTick), void (Behaviour::*)()>;
+    static constexpr bool physics =
+        !std::is_same_v<decltype(&TickProbe::OnPhysicsTick), void (Behaviour::*)()>;
     static constexpr bool late = !std::is_same_v<decltype(&TickProbe::OnLateFrame), void (Behaviour::*)()>;
 };
 }  // namespace detail

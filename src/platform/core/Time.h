@@ -6,14 +6,14 @@
 namespace platform {
 
 struct TimeState {
-    double time = 0;               // game clock: scaled seconds since start
-    double unscaledTime = 0;       // real seconds since start (fixed frames when headless)
-    float deltaTime = 0;           // scaled frame time
-    float unscaledDeltaTime = 0;   // unscaled frame time
+    double time = 0;              // game clock: scaled seconds since start
+    double unscaledTime = 0;      // real seconds since start (fixed frames when headless)
+    float deltaTime = 0;          // scaled frame time
+    float unscaledDeltaTime = 0;  // unscaled frame time
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;  // physics step, game time
     int64_t frameCount = 0;
-    int targetFrameRate = -1;      // -1: as fast as the display allows
+    int targetFrameRate = -1;  // -1: as fast as the display allows
     bool inFixedStep = false;
 };
 

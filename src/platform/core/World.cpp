@@ -295,7 +295,9 @@ void World::DontDestroyOnLoad(SceneObject* obj) {
     AttachToParent(std::move(owned), nullptr, &DontDestroyScene());
 }
 
-bool World::IsDontDestroyOnLoad(const SceneObject* obj) const { return obj && obj->scene_ == scenes_[0].get(); }
+bool World::IsDontDestroyOnLoad(const SceneObject* obj) const {
+    return obj && obj->scene_ == scenes_[0].get();
+}
 
 // ---- look-ups ------------------------------------------------------------------------------
 
@@ -362,7 +364,9 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(int buildIndex) {
     return LoadSceneAsync(name);
 }
 
-bool World::HasScene(std::string_view name) const { return sceneBuilders_.find(name) != sceneBuilders_.end(); }
+bool World::HasScene(std::string_view name) const {
+    return sceneBuilders_.find(name) != sceneBuilders_.end();
+}
 
 void World::LoadScene(std::string_view name) {
     if (!HasScene(name)) {
@@ -390,7 +394,8 @@ void World::AdvanceSceneLoads() {
         auto& load = asyncLoads_[i];
         int& frames = asyncLoadFrames_[i];
         ++frames;
-        float p = 0.9f * std::min(1.f, static_cast<float>(frames) / static_cast<float>(std::max(1, sceneLoadFrames)));
+        float p = 0.9f * std::min(1.f, static_cast<float>(frames) /
+                                           static_cast<float>(std::max(1, sceneLoadFrames)));
         load->progress = std::max(load->progress, p);
         if (frames >= sceneLoadFrames && load->allowSceneActivation) {
             auto done = load;
@@ -419,8 +424,8 @@ void World::PerformSceneLoad(const std::string& name) {
     }
     scenes_.resize(1);
     scenes_.push_back(std::make_unique<Scene>(name));
-    scenes_.back()->buildIndex_ = static_cast<int>(
-        std::find(sceneOrder_.begin(), sceneOrder_.end(), name) - sceneOrder_.begin());
+    scenes_.back()->buildIndex_ =
+        static_cast<int>(std::find(sceneOrder_.begin(), sceneOrder_.end(), name) - sceneOrder_.begin());
     active_ = 1;
     auto build = it->second;  // the builder may register scenes
     Scene* scene = scenes_[1].get();
@@ -513,12 +518,14 @@ void World::Frame(float dt) {
     while (physicsAccumulator_ + kTimeEpsilon >= t.fixedDeltaTime && steps < 8) {
         t.inFixedStep = true;
         RunTicks(1, &Behaviour::OnPhysicsTick);
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnPhysicsStep(*this, t.fixedDeltaTime);
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i].second->OnPhysicsStep(*this, t.fixedDeltaTime);
         t.inFixedStep = false;
         physicsAccumulator_ -= t.fixedDeltaTime;
         ++steps;
     }
-    if (steps == 8) physicsAccumulator_ = std::min(physicsAccumulator_, static_cast<double>(t.fixedDeltaTime));
+    if (steps == 8)
+        physicsAccumulator_ = std::min(physicsAccumulator_, static_cast<double>(t.fixedDeltaTime));
 
     RunFirstFrames();
     RunTicks(0, &Behaviour::OnFrame);
@@ -614,12 +621,18 @@ void World::StopRoutinesOf(Behaviour* owner) {
 bool World::RoutineDue(const RoutineEntry& e) const {
     const RoutinePromise& p = e.handle.promise();
     switch (p.wait) {
-        case WaitKind::None: return true;
-        case WaitKind::GameSeconds: return time_.time + kTimeEpsilon >= p.wakeAt;
-        case WaitKind::RealSeconds: return time_.unscaledTime + kTimeEpsilon >= p.wakeAt;
-        case WaitKind::NextFrame: return time_.frameCount >= p.wakeFrame;
-        case WaitKind::Until: return p.until && p.until();
-        case WaitKind::Routine: return e.childDone;
+        case WaitKind::None:
+            return true;
+        case WaitKind::GameSeconds:
+            return time_.time + kTimeEpsilon >= p.wakeAt;
+        case WaitKind::RealSeconds:
+            return time_.unscaledTime + kTimeEpsilon >= p.wakeAt;
+        case WaitKind::NextFrame:
+            return time_.frameCount >= p.wakeFrame;
+        case WaitKind::Until:
+            return p.until && p.until();
+        case WaitKind::Routine:
+            return e.childDone;
     }
     return true;
 }
@@ -646,9 +659,11 @@ size_t World::RoutineCount() const {
 
 // ---- delayed invocation --------------------------------------------------------------------
 
-void World::ScheduleInvoke(Behaviour* owner, std::string_view method, float delay, float rate, bool repeating) {
+void World::ScheduleInvoke(Behaviour* owner, std::string_view method, float delay, float rate,
+                           bool repeating) {
     if (!owner->HasMethod(method)) {
-        Log::Error("Trying to Invoke method: " + owner->name() + "." + std::string(method) + " couldn't be called.");
+        Log::Error("Trying to Invoke method: " + owner->name() + "." + std::string(method) +
+                   " couldn't be called.");
         return;
     }
     if (repeating && !(rate > 0.f)) {

@@ -65,7 +65,8 @@ public:
 
     // Objects. New objects go into the active scene (or under parent) and are active.
     SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
-    SceneObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+    SceneObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation,
+                             Transform* parent = nullptr);
     // Keeps the template's local placement under parent.
     SceneObject* Instantiate(const Template& t, Transform* parent = nullptr);
     void Destroy(SceneObject* obj);

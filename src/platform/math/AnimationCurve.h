@@ -16,9 +16,12 @@ struct CurveKey {
 class AnimationCurve {
 public:
     AnimationCurve() = default;
-    AnimationCurve(std::vector<CurveKey> keys, bool smooth = false) : keys_(std::move(keys)), smooth_(smooth) {}
+    AnimationCurve(std::vector<CurveKey> keys, bool smooth = false)
+        : keys_(std::move(keys)), smooth_(smooth) {}
     static AnimationCurve Linear(float t0, float v0, float t1, float v1) { return {{{t0, v0}, {t1, v1}}}; }
-    static AnimationCurve EaseInOut(float t0, float v0, float t1, float v1) { return {{{t0, v0}, {t1, v1}}, true}; }
+    static AnimationCurve EaseInOut(float t0, float v0, float t1, float v1) {
+        return {{{t0, v0}, {t1, v1}}, true};
+    }
 
     float Evaluate(float t) const {
         if (keys_.empty()) return 0.f;

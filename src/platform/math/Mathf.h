@@ -22,7 +22,9 @@ struct Mathf {
         if (std::fabs(target - cur) <= maxDelta) return target;
         return cur + (target > cur ? maxDelta : -maxDelta);
     }
-    static float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.f, length); }
+    static float Repeat(float t, float length) {
+        return Clamp(t - std::floor(t / length) * length, 0.f, length);
+    }
     // Smallest signed difference between two angles in degrees.
     static float DeltaAngle(float a, float b) {
         float d = Repeat(b - a, 360.f);

@@ -27,7 +27,7 @@ struct UiImageCommand {
     float cornerRadius = 0;  // pixels, for RoundedRectangle
     std::string icon;        // procedural icon name for ImageShape::Icon ("coin", "hand", "lock", ...)
     FillMethod fill = FillMethod::None;
-    float fillAmount = 1;    // 0..1
+    float fillAmount = 1;  // 0..1
     bool fillClockwise = true;
     float rotationDegrees = 0;  // around the rect's centre; positive turns clockwise on screen
 };

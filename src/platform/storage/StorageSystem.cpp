@@ -25,7 +25,9 @@ StorageSystem& StorageSystem::Current() {
     return w->System<StorageSystem>();
 }
 
-int PlayerPrefs::GetInt(std::string_view key, int d) { return StorageSystem::Current().prefs().GetInt(key, d); }
+int PlayerPrefs::GetInt(std::string_view key, int d) {
+    return StorageSystem::Current().prefs().GetInt(key, d);
+}
 float PlayerPrefs::GetFloat(std::string_view key, float d) {
     return StorageSystem::Current().prefs().GetFloat(key, d);
 }
@@ -33,7 +35,9 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view d) {
     return StorageSystem::Current().prefs().GetString(key, d);
 }
 void PlayerPrefs::SetInt(std::string_view key, int v) { StorageSystem::Current().prefs().SetInt(key, v); }
-void PlayerPrefs::SetFloat(std::string_view key, float v) { StorageSystem::Current().prefs().SetFloat(key, v); }
+void PlayerPrefs::SetFloat(std::string_view key, float v) {
+    StorageSystem::Current().prefs().SetFloat(key, v);
+}
 void PlayerPrefs::SetString(std::string_view key, std::string_view v) {
     StorageSystem::Current().prefs().SetString(key, v);
 }

@@ -73,4 +73,3 @@ TEST_F(Gate, SwitchOffStopsEverythingAndSwitchingOnPlaysAtOnce) {
 }
 
 }  // namespace
-

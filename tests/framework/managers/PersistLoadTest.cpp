@@ -62,7 +62,9 @@ TEST(LoadAsyncManager, ReportsProgressFromTheNextFrameThenCompletesWithTheScene)
     LoadAsyncManager* m = LoadAsyncManager::Instance();
     w.Step(1);
     int64_t asked = w.time().frameCount;
-    m->LoadSceneAsync(1, [&](float p, bool d, Scene* s) { reports.push_back({p, d, s, w.time().frameCount}); });
+    m->LoadSceneAsync(1, [&](float p, bool d, Scene* s) {
+        reports.push_back({p, d, s, w.time().frameCount});
+    });
     w.Step(12);
     ASSERT_GE(reports.size(), 2u);
     EXPECT_FALSE(reports.front().done);

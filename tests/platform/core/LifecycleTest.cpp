@@ -117,8 +117,8 @@ const Row kRows[] = {
          w.Step(2);
      },
      // The world's end removes the last root first.
-     {"a.create", "a.activate", "a.first", "a.frame", "n.create", "n.activate", "n.first", "a.frame", "n.frame",
-      "n.deactivate", "n.destroyed", "a.deactivate", "a.destroyed"}},
+     {"a.create", "a.activate", "a.first", "a.frame", "n.create", "n.activate", "n.first", "a.frame",
+      "n.frame", "n.deactivate", "n.destroyed", "a.deactivate", "a.destroyed"}},
     {"deactivating the parent during its first frame: the child never starts until reactivated",
      [](World& w) {
          Probe* p = Make(w, "p");
@@ -128,9 +128,9 @@ const Row kRows[] = {
          p->sceneObject().SetActive(true);
          w.Step(1);
      },
-     {"p.create", "p.activate", "c.create", "c.activate", "p.first", "p.deactivate", "c.deactivate", "p.activate",
-      "c.activate", "c.first", "p.frame", "c.frame", "p.deactivate", "c.deactivate", "c.destroyed",
-      "p.destroyed"}},
+     {"p.create", "p.activate", "c.create", "c.activate", "p.first", "p.deactivate", "c.deactivate",
+      "p.activate", "c.activate", "c.first", "p.frame", "c.frame", "p.deactivate", "c.deactivate",
+      "c.destroyed", "p.destroyed"}},
     {"destroy during a destruction handler",
      [](World& w) {
          Probe* a = Make(w, "a");

@@ -10,7 +10,9 @@ namespace {
 
 struct Timers : Behaviour {
     int gameWakes = 0, realWakes = 0, frameWakes = 0, pings = 0, childDone = 0, parentDone = 0;
-    Timers() { PublishMethod("Ping", [this] { ++pings; }); }
+    Timers() {
+        PublishMethod("Ping", [this] { ++pings; });
+    }
     Routine GameWait(float s) {
         co_await WaitSeconds(s);
         ++gameWakes;
