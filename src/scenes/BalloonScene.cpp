@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
+#include "scenes/DoorContent.h"
 
 namespace scenes {
 
@@ -29,11 +30,11 @@ void BuildBalloonScene(World& world) {
     auto* soundManager = sound->AddComponent<VorletGame::Managers::SoundManager>();
     soundManager->sounds = {{"click", world.System<AudioSystem>().Find("click")}};
     child("InputManager")->AddComponent<VorletGame::Managers::InputManager>();
-    child("PoolManager")->AddComponent<Game::Scripts::PoolManager>();
+    auto* pools = child("PoolManager")->AddComponent<Game::Scripts::PoolManager>();
     auto* menu = child("MenuManager")->AddComponent<VorletGame::Managers::MenuManager>();
     child("LevelManager")->AddComponent<Game::Scripts::Levels::LevelManager>();
     auto* hub = child("CurrentLevelManager")->AddComponent<Game::Scripts::CurrentLevelManager>();
-    hub->doorObject = Template{"Door", [](SceneObject&) {}};
+    AddDoorContent(world, *hub, *pools);
 
     SceneObject* canvas = world.CreateObject("Canvas");
     auto* gamePanel =
