@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/AutoPlayer.h"
 #include "app/Summary.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -51,6 +52,8 @@ bool GameApp::Setup() {
     auto& render = world_->System<platform::RenderSystem>();
     render.AddOverlayPainter([&ui](platform::UiDrawList& out, platform::Vector2 px) { ui.Paint(out, px); });
     if (window_) AttachWindow();
+    // After the input and UI systems, so that the bot sees this frame's widgets as laid out.
+    if (options_.autoplay) world_->System<AutoPlayer>();
     scenes::RegisterGameScenes(*world_);
     if (!LoadScript()) return false;
     world_->LoadScene("Splash");

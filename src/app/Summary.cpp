@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AutoPlayer.h"
 #include "platform/core/World.h"
 #include "platform/storage/StorageSystem.h"
 
@@ -19,6 +20,21 @@ std::string SummaryLine(platform::World& world, uint64_t seed) {
     j["doorHealth"] = prefs.GetInt("CurrentDoorHealth", 0);
     j["soundsEnabled"] = prefs.GetInt("SoundsEnabled", 1);
     j["hapticsEnabled"] = prefs.GetInt("HapticsEnabled", 1);
+    // What the --autoplay bot did.
+    if (auto* bot = world.FindSystem<AutoPlayer>()) {
+        const AutoPlayer::Stats& s = bot->stats();
+        nlohmann::ordered_json a;
+        a["taps"] = s.taps;
+        a["purchases"] = s.purchases;
+        a["merges"] = s.merges;
+        a["placements"] = s.placements;
+        a["sells"] = s.sells;
+        a["platformTaps"] = s.platformTaps;
+        a["adRequests"] = s.adRequests;
+        a["closes"] = s.closes;
+        a["otherPresses"] = s.otherPresses;
+        j["autoplay"] = std::move(a);
+    }
     return j.dump();
 }
 
