@@ -33,7 +33,7 @@ void BM_BehaviourFrame(benchmark::State& state) {
     for (auto _ : state) world.Step(1);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_BehaviourFrame)->Arg(10000);
+BENCHMARK(BM_BehaviourFrame)->Arg(10000)->Arg(1000);
 
 void BM_PlainVirtualCalls(benchmark::State& state) {
     std::vector<std::unique_ptr<PlainBase>> v;

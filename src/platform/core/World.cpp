@@ -177,7 +177,6 @@ void World::Enliven(Behaviour* b) {
 void World::Deaden(Behaviour* b, bool stopRoutines) {
     if (!b->active_) return;
     b->active_ = false;
-    ++deactivations_;
     SetTickRegistration(b, false);
     if (stopRoutines) StopRoutinesOf(b);
     b->OnDeactivate();
@@ -189,7 +188,7 @@ void World::SetTickRegistration(Behaviour* b, bool on) {
         if (!(b->tickMask_ & (1u << k))) continue;
         if (on && b->tickSlot_[k] < 0) {
             b->tickSlot_[k] = static_cast<int>(ticks_[k].size());
-            ticks_[k].push_back({b, b->RefIndex(), b->RefGeneration()});
+            ticks_[k].push_back({b});
         } else if (!on && b->tickSlot_[k] >= 0) {
             ticks_[k][static_cast<size_t>(b->tickSlot_[k])].b = nullptr;
             b->tickSlot_[k] = -1;
@@ -211,13 +210,11 @@ void World::Destroy(Behaviour* b) {
 
 void World::DestroyNow(SceneObject* obj) {
     if (!obj) return;
-    ++immediateDestroys_;
     DestroyNowImpl(obj);
 }
 
 void World::DestroyNow(Behaviour* b) {
     if (!b || b->destroyed_) return;
-    ++immediateDestroys_;
     Ref<Behaviour> ref(b);
     Deaden(b);
     if (!ref) return;
@@ -470,17 +467,12 @@ void World::RunTicks(int kind, void (Behaviour::*fn)()) {
         list.resize(w);
         tickHoles_[kind] = 0;
     }
-    tickSnapshot_.assign(list.begin(), list.end());
-    const uint64_t destroysAtStart = immediateDestroys_, deactivationsAtStart = deactivations_;
-    const size_t n = tickSnapshot_.size();
+    // No snapshot: a behaviour leaving the list during the pass leaves a hole (null), one joining it
+    // is appended past `n` and first ticks next frame. Indexed, as an append may reallocate.
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        const TickEntry& e = tickSnapshot_[i];
-        // Until something in the pass deactivates or destroys, every listed behaviour is live.
-        if (deactivations_ != deactivationsAtStart) {
-            if (immediateDestroys_ != destroysAtStart && !Object::Lookup(e.index, e.generation)) continue;
-            if (!e.b->active_) continue;
-        }
-        (e.b->*fn)();
+        Behaviour* b = list[i].b;
+        if (b) (b->*fn)();
     }
 }
 

@@ -130,8 +130,7 @@ private:
     friend class Transform;
 
     struct TickEntry {
-        Behaviour* b;
-        uint32_t index, generation;
+        Behaviour* b;  // null: left the list during a pass
     };
     struct RoutineEntry {
         uint64_t id = 0;
@@ -197,9 +196,6 @@ private:
 
     std::vector<TickEntry> ticks_[3];  // a behaviour is listed once started, while active
     size_t tickHoles_[3] = {0, 0, 0};
-    std::vector<TickEntry> tickSnapshot_;
-    uint64_t immediateDestroys_ = 0;  // bumped by DestroyNow: passes re-check their snapshot
-    uint64_t deactivations_ = 0;      // bumped when a behaviour stops being active
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<Ref<Behaviour>> startSnapshot_;
     std::vector<Ref<SceneObject>> destroyQueue_;
