@@ -8,6 +8,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/Summary.h"
+#include "framework/events/SettingsAssets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -15,6 +16,8 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "platform/services/DeploymentSystem.h"
+#include "platform/services/DeveloperCode.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/StorageSystem.h"
 #include "platform/ui/UiSystem.h"
@@ -47,6 +50,13 @@ bool GameApp::Setup() {
     world_ = std::make_unique<platform::World>(wo);
     auto& storage = world_->System<platform::StorageSystem>();
     storage.Open(platform::DataFolder::Resolve(options_.dataDir));
+    // Ad keys, developer devices and the developer code's hash: before any scene reads them.
+    auto& deployment = world_->System<platform::DeploymentSystem>();
+    if (options_.deployment)
+        deployment.OpenFile(*options_.deployment);
+    else
+        deployment.Open(storage.dataFolder(), VorletGame::Events::SettingsAssets::Folder() /
+                                                  platform::DeploymentSettings::kExampleFileName);
     world_->System<platform::InputSystem>();  // first system: input is applied before anything reads it
     auto& ui = world_->System<platform::UiSystem>();
     auto& render = world_->System<platform::RenderSystem>();
@@ -142,6 +152,9 @@ void GameApp::TakeScreenshot() {
 void GameApp::PrintSummary() const { std::cout << SummaryLine(*world_, options_.seed) << std::endl; }
 
 int GameApp::Run() {
+    if (options_.setDevCode)
+        return platform::SetDeveloperCode(std::cin, std::cout,
+                                          platform::DataFolder::Resolve(options_.dataDir));
     if (!Setup()) return 1;
     // With neither --seconds nor --frames a headless run plays one minute of game time; a
     // window plays until it is closed.

@@ -3,8 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AutoPlayer.h"
+#include "game/frame/MenuManager.h"
+#include "levels/LevelManager.h"
 #include "platform/core/World.h"
 #include "platform/storage/StorageSystem.h"
+#include "ui/EditorHome.h"
+#include "ui/EditorLogin.h"
+#include "ui/MenuPanels.h"
 
 namespace app {
 
@@ -20,6 +25,22 @@ std::string SummaryLine(platform::World& world, uint64_t seed) {
     j["doorHealth"] = prefs.GetInt("CurrentDoorHealth", 0);
     j["soundsEnabled"] = prefs.GetInt("SoundsEnabled", 1);
     j["hapticsEnabled"] = prefs.GetInt("HapticsEnabled", 1);
+    // Menus and levels: where the sequence stands and which page of the developer panel is up.
+    j["currentLevelIndex"] = prefs.GetInt("CurrentLevelIndex", 0);
+    j["displayingLevel"] = prefs.GetInt("DisplayingLevel", 1);
+    j["timeScale"] = world.time().timeScale;
+    {
+        std::string page = "none";
+        auto* menu = VorletGame::Managers::MenuManager::Existing();
+        if (auto* panel = menu ? menu->EditorPanel() : nullptr) {
+            page = "hidden";
+            if (panel->sceneObject().activeSelf()) {
+                auto* home = panel->homePage.Get();
+                page = home && home->sceneObject().activeSelf() ? "home" : "login";
+            }
+        }
+        j["developerPanel"] = page;
+    }
     // What the --autoplay bot did.
     if (auto* bot = world.FindSystem<AutoPlayer>()) {
         const AutoPlayer::Stats& s = bot->stats();

@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "scenes/DoorContent.h"
+#include "scenes/MenuContent.h"
 
 namespace scenes {
 
@@ -40,6 +41,7 @@ void BuildBalloonScene(World& world) {
     auto* gamePanel =
         world.CreateObject("GamePanel", &canvas->transform())->AddComponent<Game::Scripts::UI::GamePanel>();
     menu->gamePanel = gamePanel;
+    BuildMenuContent(world);
 }
 
 }  // namespace scenes

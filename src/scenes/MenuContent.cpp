@@ -15,6 +15,7 @@
 #include "levels/LevelManager.h"
 #include "levels/LevelTemplates.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/CameraSystem.h"
 #include "platform/services/DebugConsole.h"
@@ -697,6 +698,25 @@ Template MakeLevelTemplate(std::string name, const LevelChannels& channels) {
 void RegisterBalloonLevel(World& world, const LevelChannels& channels) {
     world.System<Game::Scripts::Levels::LevelTemplates>().Register(
         MakeLevelTemplate("BalloonLevel", channels));
+}
+
+void BuildMenuContent(World& world) {
+    // Found in the scene being built, where nothing is live (or registered) yet.
+    auto* menu = world.FindObjectOfType<VorletGame::Managers::MenuManager>(true);
+    auto* input = world.FindObjectOfType<VorletGame::Managers::InputManager>(true);
+    UI::GamePanel* gamePanel = menu ? menu->GamePanel() : nullptr;
+    if (!menu || !input || !gamePanel) {
+        Log::Error("BuildMenuContent: the scene needs a MenuManager with its game panel and an InputManager");
+        return;
+    }
+    // The game panel's canvas: the scene may have left it a bare object.
+    if (SceneObject* hud = gamePanel->sceneObject().parent(); hud && !hud->GetComponent<Canvas>())
+        hud->AddComponent<Canvas>();
+    // Overlays get a canvas above the game's, so they cover whatever else the game's canvas holds.
+    SceneObject* overlay = world.CreateObject("MenuCanvas");
+    overlay->AddComponent<Canvas>()->sortingOrder = 10;
+    BuildMenus(overlay->transform(), *menu, *gamePanel);
+    RegisterBalloonLevel(world, WireLevelEvents(world, *menu, *input));
 }
 
 void BuildSplashContent(World& world, int sceneToLoad) {

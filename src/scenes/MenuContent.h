@@ -88,6 +88,12 @@ platform::Template MakeLevelTemplate(std::string name, const LevelChannels& chan
 // Registers "BalloonLevel", the balloon game's one level, in the world's LevelTemplates.
 void RegisterBalloonLevel(platform::World& world, const LevelChannels& channels);
 
+// Everything above for the balloon scene, in one call after its managers and game panel exist:
+// the panels on a canvas of their own above the game's, the level channels and their listeners,
+// and the balloon game's level template. Logs and does nothing when the menu manager, the input
+// manager or the game panel is missing.
+void BuildMenuContent(platform::World& world);
+
 // The splash screen's canvas: title, balloon, loading bar; its Splash loads scene sceneToLoad.
 void BuildSplashContent(platform::World& world, int sceneToLoad);
 

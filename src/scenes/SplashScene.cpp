@@ -1,32 +1,16 @@
 #include "scenes/SplashScene.h"
 
 #include "framework/managers/LoadAsyncManager.h"
+#include "platform/core/World.h"
 #include "scenes/GameScenes.h"
+#include "scenes/MenuContent.h"
 
 namespace scenes {
-namespace {
-
-// Loads the game scene at its first frame and keeps the loading progress for the bar.
-class Splash : public platform::Behaviour {
-public:
-    int sceneToLoad = kBalloonScene;
-    float shownProgress = 0;
-
-protected:
-    void OnFirstFrame() override {
-        platform::Ref<Splash> self(this);
-        VorletGame::Managers::LoadAsyncManager::Instance()->LoadSceneAsync(
-            sceneToLoad, [self](float progress, bool, platform::Scene*) {
-                if (Splash* s = self.Get()) s->shownProgress = progress;
-            });
-    }
-};
-
-}  // namespace
 
 void BuildSplashScene(platform::World& world) {
-    platform::SceneObject* splash = world.CreateObject("Splash");
-    splash->AddComponent<Splash>();
+    // The loader outlives the splash: it finishes the load after this scene is gone.
+    world.CreateObject("LoadAsyncManager")->AddComponent<VorletGame::Managers::LoadAsyncManager>();
+    BuildSplashContent(world, kBalloonScene);
 }
 
 }  // namespace scenes
