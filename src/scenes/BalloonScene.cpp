@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
+#include "scenes/BalloonContent.h"
 #include "scenes/DoorContent.h"
 #include "scenes/MenuContent.h"
 
@@ -42,6 +43,7 @@ void BuildBalloonScene(World& world) {
         world.CreateObject("GamePanel", &canvas->transform())->AddComponent<Game::Scripts::UI::GamePanel>();
     menu->gamePanel = gamePanel;
     BuildMenuContent(world);
+    AddBalloonContent(world);
 }
 
 }  // namespace scenes

@@ -1,0 +1,691 @@
+// Builds the balloon side of the scene: looks made of primitive meshes, the soft-body flying
+// balloon, the six worker models with their pumps and hoses, the platform grid and the wallet's
+// HUD, and wires the drag layer to the workers and the lock overlays.
+#include "scenes/BalloonContent.h"
+
+#include <cmath>
+#include <string>
+
+#include "game/balloons/Baloon.h"
+#include "game/balloons/BaloonController.h"
+#include "game/balloons/HoseAnimatorController.h"
+#include "game/balloons/JSONParce.h"
+#include "game/balloons/PlatformManager.h"
+#include "game/balloons/SpawnManager.h"
+#include "game/balloons/WorkerController.h"
+#include "game/balloons/WorkerManager.h"
+#include "game/balloons/WorkerMergeController.h"
+#include "game/balloons/WorkerMovementController.h"
+#include "game/balloons/WorkerPlatformController.h"
+#include "game/balloons/WorkerPlatformsParticleController.h"
+#include "game/economy/GamePanel.h"
+#include "game/economy/MoneyTextController.h"
+#include "game/economy/PoolingUIMoneyObject.h"
+#include "game/frame/MenuManager.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/DragLayer.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DirectionalLight.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleBurst.h"
+#include "platform/render/TextMesh3D.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+
+namespace scenes {
+
+using namespace platform;
+using namespace Game::Scripts;
+
+namespace {
+
+constexpr int kBaloonLayer = Baloon::kBaloonLayer;
+constexpr int kTextMoneyPoolCount = 8;
+constexpr int kMoneyImagePoolCount = 160;  // one per coin of the richest door, and some
+
+// The balloon's looks are this big inside the body, which the spawner scales from 2.5 to 6.
+constexpr float kLookSize = 0.3f;
+
+const Color kGround{0.42f, 0.66f, 0.36f};
+const Color kBench{0.55f, 0.38f, 0.22f};
+const Color kPedestal{0.55f, 0.6f, 0.72f};
+const Color kHose{0.2f, 0.22f, 0.25f};
+const Color kPumpBody{0.75f, 0.2f, 0.18f};
+const Color kSkin{0.98f, 0.8f, 0.64f};
+
+SceneObject* Child(SceneObject& parent, const std::string& name, Vector3 localPosition = {},
+                   Quaternion localRotation = Quaternion::Identity(), Vector3 localScale = Vector3::One()) {
+    SceneObject* o = parent.world().CreateObject(name, &parent.transform());
+    o->transform().SetLocalPosition(localPosition);
+    o->transform().SetLocalRotation(localRotation);
+    o->transform().SetLocalScale(localScale);
+    return o;
+}
+
+MeshRenderer* Shape(SceneObject& parent, const std::string& name, const Mesh& mesh, Color color,
+                    Vector3 localPosition, Vector3 localScale,
+                    Quaternion localRotation = Quaternion::Identity()) {
+    SceneObject* o = Child(parent, name, localPosition, localRotation, localScale);
+    Material m = Material::Lit(color);
+    m.specular = 0.35f;
+    return o->AddComponent<MeshRenderer>(mesh, m);
+}
+
+// ---- balloon looks ---------------------------------------------------------------------------
+
+std::vector<Vector2> HeartOutline() {
+    std::vector<Vector2> pts;
+    for (int i = 0; i < 48; ++i) {
+        const float t = 2.f * Mathf::PI * static_cast<float>(i) / 48.f;
+        const float s = std::sin(t);
+        pts.push_back(
+            {16 * s * s * s / 17.f,
+             (13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t)) / 17.f});
+    }
+    return pts;
+}
+
+std::vector<Vector2> StarOutline(int points, float inner) {
+    std::vector<Vector2> pts;
+    for (int i = 0; i < points * 2; ++i) {
+        const float a = Mathf::PI / 2 + Mathf::PI * static_cast<float>(i) / static_cast<float>(points);
+        const float r = i % 2 == 0 ? 1.f : inner;
+        pts.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return pts;
+}
+
+struct BaloonLook {
+    const char* name;
+    Color color;
+};
+
+// One look per balloon level: round, long, heart, star, big, and a crown-topped gold one.
+std::vector<Ref<MeshRenderer>> BuildLooks(SceneObject& body) {
+    static const Mesh heart = Mesh::Extrude(HeartOutline(), 0.7f);
+    static const Mesh star = Mesh::Extrude(StarOutline(5, 0.5f), 0.6f);
+    static const Mesh sphere = Mesh::Sphere(28, 18);
+    static const Mesh gem = Mesh::Extrude(StarOutline(8, 0.78f), 0.9f);
+    const float s = kLookSize;
+    std::vector<Ref<MeshRenderer>> looks;
+    looks.emplace_back(Shape(body, "Round", sphere, Color(0.93f, 0.22f, 0.3f), {}, {s, s * 1.1f, s}));
+    looks.emplace_back(Shape(body, "Long", sphere, Color(0.2f, 0.55f, 0.95f), {0, 0.05f, 0},
+                             {s * 0.7f, s * 1.5f, s * 0.7f}));
+    looks.emplace_back(
+        Shape(body, "Heart", heart, Color(1.f, 0.35f, 0.65f), {}, {s * 0.6f, s * 0.6f, s * 0.6f}));
+    looks.emplace_back(
+        Shape(body, "Star", star, Color(1.f, 0.8f, 0.15f), {}, {s * 0.62f, s * 0.62f, s * 0.62f}));
+    looks.emplace_back(
+        Shape(body, "Big", sphere, Color(0.55f, 0.3f, 0.9f), {}, {s * 1.3f, s * 1.25f, s * 1.3f}));
+    looks.emplace_back(Shape(body, "Gem", gem, Color(0.2f, 0.85f, 0.7f), {}, {s * 0.6f, s * 0.6f, s * 0.6f}));
+    return looks;
+}
+
+TextMesh3D* ValueText(SceneObject& parent, Vector3 at, float size) {
+    auto* t = Child(parent, "ValueText", at)->AddComponent<TextMesh3D>();
+    t->fontSize = size;
+    t->bold = true;
+    t->billboard = true;
+    t->text = "0";
+    return t;
+}
+
+// ---- the worker's models ---------------------------------------------------------------------
+
+struct WorkerLevelLook {
+    Color shirt;
+    float size;      // overall scale of the model
+    int hat;         // 0 none, 1 cap, 2 helmet, 3 cone, 4 crown, 5 halo
+    bool animated;   // pumps by animation; else its pump shakes
+    int mergePoint;  // pumping points of the level
+};
+
+const WorkerLevelLook kWorkerLevels[] = {
+    {{0.25f, 0.5f, 0.95f}, 0.8f, 0, false, 1},   {{0.2f, 0.75f, 0.35f}, 0.86f, 1, true, 2},
+    {{0.95f, 0.55f, 0.15f}, 0.92f, 2, false, 4}, {{0.6f, 0.3f, 0.85f}, 0.98f, 3, true, 8},
+    {{0.9f, 0.2f, 0.25f}, 1.04f, 4, false, 16},  {{0.95f, 0.8f, 0.2f}, 1.1f, 5, true, 32},
+};
+
+std::shared_ptr<const AnimatorController> PumpController() {
+    static std::shared_ptr<const AnimatorController> made = [] {
+        auto clip = std::make_shared<AnimationClip>("Pump", 0.6f, true);
+        clip->AddPosition("Pump/Handle",
+                          {{0.f, {0, 0.78f, 0}}, {0.3f, {0, 0.52f, 0}}, {0.6f, {0, 0.78f, 0}}});
+        clip->AddEulerRotation("Body", {{0.f, {0, 0, 0}}, {0.3f, {18, 0, 0}}, {0.6f, {0, 0, 0}}});
+        clip->AddEvent(0.3f, "OnPumpPumped");
+        auto c = std::make_shared<AnimatorController>();
+        c->AddState("Pump", clip);
+        return std::shared_ptr<const AnimatorController>(c);
+    }();
+    return made;
+}
+
+void BuildHat(SceneObject& head, int hat, Color color) {
+    static const Mesh sphere = Mesh::Sphere(20, 12);
+    switch (hat) {
+        case 1:  // cap with a peak
+            Shape(head, "Cap", sphere, color, {0, 0.12f, 0}, {0.34f, 0.18f, 0.34f});
+            Shape(head, "Peak", Mesh::Box(), color, {0, 0.1f, 0.17f}, {0.26f, 0.03f, 0.16f});
+            break;
+        case 2:  // hard hat
+            Shape(head, "Helmet", sphere, Color(1.f, 0.85f, 0.1f), {0, 0.1f, 0}, {0.4f, 0.26f, 0.4f});
+            Shape(head, "Brim", Mesh::Cylinder(24), Color(1.f, 0.85f, 0.1f), {0, 0.04f, 0},
+                  {0.48f, 0.015f, 0.48f});
+            break;
+        case 3:  // wizard's cone
+            Shape(head, "Cone", Mesh::Cone(24), color, {0, 0.3f, 0}, {0.32f, 0.45f, 0.32f});
+            break;
+        case 4:  // crown
+            Shape(head, "Crown", Mesh::Torus(0.4f, 0.08f, 24, 10), Color(1.f, 0.78f, 0.2f), {0, 0.16f, 0},
+                  {0.36f, 0.5f, 0.36f});
+            for (int i = 0; i < 5; ++i) {
+                const float a = 2.f * Mathf::PI * static_cast<float>(i) / 5.f;
+                Shape(head, "Spike" + std::to_string(i), Mesh::Cone(12), Color(1.f, 0.78f, 0.2f),
+                      {0.14f * std::cos(a), 0.24f, 0.14f * std::sin(a)}, {0.06f, 0.1f, 0.06f});
+            }
+            break;
+        case 5:  // halo and glowing eyes of the master pumper
+            Shape(head, "Halo", Mesh::Torus(0.4f, 0.05f, 24, 8), Color(1.f, 0.95f, 0.5f), {0, 0.34f, 0},
+                  {0.5f, 0.5f, 0.5f});
+            Shape(head, "Topknot", sphere, Color(0.3f, 0.2f, 0.1f), {0, 0.2f, -0.04f}, {0.16f, 0.16f, 0.16f});
+            break;
+        default:
+            Shape(head, "Hair", sphere, Color(0.35f, 0.22f, 0.12f), {0, 0.08f, -0.03f}, {0.33f, 0.2f, 0.33f});
+            break;
+    }
+}
+
+// The hose runs from the pump's top to the balloon (the worker faces the spawner along +Z). Its
+// segments lie with their X axis along the hose, so that the pulse's (1, 3, 3) swells them across.
+SceneObject* BuildHose(SceneObject& model, float invScale, HoseAnimatorController*& controller) {
+    SceneObject* hose = Child(model, "Hose");
+    controller = hose->AddComponent<HoseAnimatorController>();
+    const Vector3 from{0.f, 0.7f, 0.55f};
+    // The balloon's middle, seen from a worker on a pumping platform about 2.9 away.
+    const Vector3 to{0.f, (kSpawnPoint.y - kWorkerHeight) * invScale, 2.1f * invScale};
+    const Vector3 d = to - from;
+    const int segments = 7;
+    const float length = d.Magnitude() / segments;
+    const Quaternion along = Quaternion::FromToRotation(Vector3::Right(), d.Normalized());
+    static const Mesh tube = Mesh::Cylinder(14);
+    for (int i = 0; i < segments; ++i) {
+        const Vector3 at = from + d * ((static_cast<float>(i) + 0.5f) / segments);
+        SceneObject* bone = Child(*hose, "Seg" + std::to_string(i), at, along);
+        Shape(*bone, "Tube", tube, kHose, {}, {0.09f, length * 0.55f, 0.09f}, Quaternion::Euler(0, 0, 90));
+        controller->hoseBones.emplace_back(bone);
+    }
+    return hose;
+}
+
+// One level's model: body, head, arms, the pump before it and the hose to the balloon.
+WorkerController* BuildWorkerLevel(SceneObject& root, int level, WorkerMergeController& merge) {
+    const WorkerLevelLook& look = kWorkerLevels[level];
+    static const Mesh sphere = Mesh::Sphere(20, 12);
+    static const Mesh capsule = Mesh::Capsule(16, 8);
+    SceneObject* model = Child(root, "Level" + std::to_string(level), {}, Quaternion::Identity(),
+                               {look.size, look.size, look.size});
+    merge.mergeWorkerLevels.emplace_back(model);
+    merge.mergePoints.push_back(look.mergePoint);
+    auto* controller = model->AddComponent<WorkerController>();
+    controller->hasAnim = look.animated;
+
+    SceneObject* body = Child(*model, "Body");
+    Shape(*body, "Legs", capsule, Color(0.2f, 0.24f, 0.35f), {0, 0.25f, 0}, {0.28f, 0.14f, 0.22f});
+    Shape(*body, "Torso", capsule, look.shirt, {0, 0.62f, 0}, {0.36f, 0.2f, 0.28f});
+    for (int side : {-1, 1})
+        Shape(*body, side < 0 ? "ArmL" : "ArmR", capsule, look.shirt, {0.2f * side, 0.62f, 0.16f},
+              {0.1f, 0.14f, 0.1f}, Quaternion::Euler(60, 0, 0));
+    SceneObject* head = Child(*body, "Head", {0, 1.f, 0});
+    Shape(*head, "Face", sphere, kSkin, {}, {0.3f, 0.3f, 0.3f});
+    for (int side : {-1, 1})
+        Shape(*head, side < 0 ? "EyeL" : "EyeR", sphere, level == 5 ? Color(0.2f, 0.9f, 1.f) : Color::Black(),
+              {0.06f * side, 0.03f, 0.14f}, {0.045f, 0.05f, 0.03f});
+    BuildHat(*head, look.hat, look.shirt);
+
+    SceneObject* pump = Child(*model, "Pump", {0, 0, 0.5f});
+    Shape(*pump, "Barrel", Mesh::Cylinder(16), kPumpBody, {0, 0.3f, 0}, {0.16f, 0.3f, 0.16f});
+    Shape(*pump, "Foot", Mesh::Box(), Color(0.3f, 0.3f, 0.32f), {0, 0.02f, 0}, {0.3f, 0.04f, 0.2f});
+    SceneObject* handle = Child(*pump, "Handle", {0, 0.78f, 0});
+    Shape(*handle, "Rod", Mesh::Cylinder(8), Color(0.7f, 0.7f, 0.72f), {0, -0.12f, 0}, {0.04f, 0.14f, 0.04f});
+    Shape(*handle, "Grip", capsule, Color(0.15f, 0.15f, 0.15f), {}, {0.06f, 0.14f, 0.06f},
+          Quaternion::Euler(0, 0, 90));
+    controller->pumpTr = pump;
+
+    HoseAnimatorController* hoseController = nullptr;
+    SceneObject* hose = BuildHose(*model, 1.f / look.size, hoseController);
+    hose->SetActive(false);  // shown only while pumping
+    controller->hoseObject = hose;
+    controller->hoseAnimatorController = hoseController;
+
+    if (look.animated) {
+        auto* animator = model->AddComponent<Animator>();
+        animator->SetController(PumpController());
+        animator->speed = 0;  // stands still until it pumps
+        controller->animators.emplace_back(animator);
+    }
+    model->SetActive(false);
+    merge.workerControllers.emplace_back(controller);
+    return controller;
+}
+
+ParticleBurst* Sparkles(SceneObject& parent, const std::string& name, Vector3 at, std::vector<Color> colors,
+                        int count) {
+    auto* ps = Child(parent, name, at)->AddComponent<ParticleBurst>();
+    ps->colors = std::move(colors);
+    ps->emitCount = count;
+    ps->startSpeedMin = 1.5f;
+    ps->startSpeedMax = 3.f;
+    ps->gravity = {0, -3.f, 0};
+    ps->lifetimeMin = 0.5f;
+    ps->lifetimeMax = 0.9f;
+    return ps;
+}
+
+// ---- the platforms ---------------------------------------------------------------------------
+
+Quaternion FacingSpawner(Vector3 from) {
+    Vector3 d = kSpawnPoint - from;
+    d.y = 0;
+    return d.SqrMagnitude() < 1e-6f ? Quaternion::Identity() : Quaternion::LookRotation(d.Normalized());
+}
+
+// The lock overlay on a platform's place: a padlock, the price tag and the advertisement badge.
+// It starts hidden; the layout loader shows it while the platform is locked.
+void BuildLockOverlay(SceneObject& place, const PlatformSpec& spec,
+                      WorkerPlatformsParticleController& effects) {
+    static const Mesh sphere = Mesh::Sphere(16, 10);
+    SceneObject* lock = Child(place, "Padlock", {0, 0.55f, 0});
+    Shape(*lock, "Body", Mesh::Box(), Color(0.85f, 0.65f, 0.15f), {}, {0.55f, 0.45f, 0.25f});
+    Shape(*lock, "Shackle", Mesh::Torus(0.4f, 0.08f, 20, 8), Color(0.7f, 0.72f, 0.76f), {0, 0.3f, 0},
+          {0.45f, 0.45f, 0.45f}, Quaternion::Euler(90, 0, 0));
+    Shape(*lock, "Keyhole", sphere, Color(0.2f, 0.14f, 0.05f), {0, 0, -0.13f}, {0.1f, 0.1f, 0.03f});
+    // The tag turns to the camera with the lookAt marker of the platform's effects.
+    SceneObject* tag = Child(place, "PriceTag", {0, 1.35f, 0});
+    MeshRenderer* bg = Shape(*tag, "Background", Mesh::Box(), Color::Grey(), {}, {1.2f, 0.45f, 0.05f});
+    auto* text = Child(*tag, "Price", {0, -0.02f, -0.05f})->AddComponent<TextMesh3D>();
+    text->fontSize = 0.36f;
+    text->bold = true;
+    auto* overlay = place.AddComponent<WorkerPlatformController>();
+    overlay->transformPlatform = &place;
+    overlay->price = spec.price;
+    overlay->textPrice = text;
+    overlay->isAdd = spec.isAdd;
+    overlay->workerPlatformsParticleController = &effects;
+    overlay->moneySpriteBackGround = bg;
+    SceneObject* badge = Child(*tag, "AdBadge");
+    Shape(*badge, "Screen", Mesh::Box(), Color(0.95f, 0.3f, 0.35f), {0, 0, -0.03f}, {0.7f, 0.32f, 0.04f});
+    Shape(*badge, "Play", Mesh::Extrude({{-0.5f, -0.6f}, {0.7f, 0}, {-0.5f, 0.6f}}, 0.2f), Color::White(),
+          {0, 0, -0.07f}, {0.14f, 0.14f, 0.14f});
+    badge->SetActive(false);
+    overlay->addObject = badge;
+    effects.lookAtObject = tag;
+    place.SetActive(false);
+}
+
+void BuildPlatform(SceneObject& gridRoot, size_t index, const PlatformSpec& spec,
+                   PlatformPositioner& record) {
+    const Vector3 top = spec.position;
+    SceneObject* base = Child(gridRoot, "Platform" + std::to_string(index), {top.x, 0, top.z});
+    static const Mesh cylinder = Mesh::Cylinder(32);
+    if (spec.isMergePlatform) {
+        Shape(*base, "Bench", Mesh::Box(), kBench, {0, top.y / 2, 0}, {1.3f, top.y, 1.1f});
+        Shape(*base, "Top", Mesh::Box(), Color(0.66f, 0.46f, 0.27f), {0, top.y, 0}, {1.34f, 0.06f, 1.14f});
+    } else {
+        Shape(*base, "Pedestal", cylinder, kPedestal, {0, top.y / 2, 0}, {1.4f, top.y / 2, 1.4f});
+        Shape(*base, "Pad", cylinder, Color(0.3f, 0.75f, 0.95f), {0, top.y, 0}, {1.2f, 0.02f, 1.2f});
+    }
+    auto* effects = base->AddComponent<WorkerPlatformsParticleController>();
+    effects->psLevelUp.emplace_back(
+        Sparkles(*base, "LevelUp", {0, top.y, 0}, {Color(1.f, 0.9f, 0.3f), Color(0.4f, 0.9f, 1.f)}, 24));
+    if (ParticleBurst* ps = effects->psLevelUp.back().Get()) {
+        ps->loop = true;
+        ps->loopInterval = 0.4f;
+    }
+    SceneObject* place =
+        gridRoot.world().CreateObject("Place" + std::to_string(index), &gridRoot.transform());
+    place->transform().SetPositionAndRotation(top, FacingSpawner(top));
+    if (spec.price > 0 || spec.isAdd) {
+        BuildLockOverlay(*place, spec, *effects);
+    } else {
+        place->SetActive(false);
+    }
+    record.platformTr = place;
+    record.isMergePlatform = spec.isMergePlatform;
+    record.multiplierCount = spec.multiplierCount;
+}
+
+// ---- the HUD ---------------------------------------------------------------------------------
+
+SceneObject* UiNode(Transform& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                    Vector2 size) {
+    SceneObject* o = parent.sceneObject().world().CreateObject(name, &parent);
+    RectTransform::Ensure(*o).Set(anchor, anchor, {0.5f, 0.5f}, position, size);
+    return o;
+}
+
+UiText* UiLabel(Transform& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
+                const std::string& text, float fontSize, Color color) {
+    auto* t = UiNode(parent, name, anchor, position, size)->AddComponent<UiText>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->bold = true;
+    t->raycastTarget = false;
+    return t;
+}
+
+void BuildHud(UI::GamePanel& panel, PoolManager& pools) {
+    SceneObject& panelObject = panel.sceneObject();
+    RectTransform::Ensure(panelObject).Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Transform& t = panelObject.transform();
+    const Vector2 top{0.5f, 1};
+
+    SceneObject* counter = UiNode(t, "MoneyCounter", top, {0, -100}, {420, 120});
+    auto* frame = counter->AddComponent<UiImage>();
+    frame->color = Color(0.05f, 0.07f, 0.14f, 0.75f);
+    frame->shape = ImageShape::RoundedRectangle;
+    frame->cornerRadius = 60;
+    frame->raycastTarget = false;
+    auto* coin = UiNode(counter->transform(), "Coin", {0, 0.5f}, {70, 0}, {90, 90})->AddComponent<UiImage>();
+    coin->shape = ImageShape::Icon;
+    coin->icon = "coin";
+    coin->color = Color(1.f, 0.78f, 0.2f);
+    coin->raycastTarget = false;
+    panel.moneyText = UiLabel(counter->transform(), "MoneyText", {0.5f, 0.5f}, {40, 0}, {300, 110}, "$0", 68,
+                              Color::White());
+    panel.moneyCounterTr = counter;
+
+    UiText* tally =
+        UiLabel(t, "MoneyTally", {0.5f, 0.5f}, {0, 420}, {600, 120}, "", 80, Color(1.f, 0.85f, 0.25f));
+    panel.textMoneyMoveable = tally;
+    panel.textMoveableTr = tally->sceneObject().GetComponent<RectTransform>();
+
+    SceneObject* notice = UiNode(t, "AdNotReadyText", {0.5f, 0.5f}, {0, 0}, {820, 150});
+    auto* card = notice->AddComponent<UiImage>();
+    card->color = Color(0.08f, 0.09f, 0.15f, 0.92f);
+    card->shape = ImageShape::RoundedRectangle;
+    card->cornerRadius = 40;
+    card->raycastTarget = false;
+    UiLabel(notice->transform(), "Label", {0.5f, 0.5f}, {0, 0}, {800, 140}, "No video available right now",
+            50, Color::White());
+    notice->SetActive(false);
+    panel.adIsNotReadyTextTr = notice;
+
+    UiText* hint =
+        UiLabel(t, "TapToSpeedText", {0.5f, 0}, {0, 560}, {900, 110}, "TAP TO SPEED UP!", 64, Color::White());
+    hint->sceneObject().SetActive(false);
+    panel.tapToSpeedTextObj = &hint->sceneObject();
+
+    // The coin images fly above everything else on the game's canvas.
+    SceneObject* images = UiNode(t, "MoneyImages", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    pools.UItr = images;
+}
+
+// ---- input -----------------------------------------------------------------------------------
+
+// Distance from a ray to a point, for anything picked by its rough extent.
+float RayDistance(const Ray& ray, Vector3 p) {
+    const Vector3 d = ray.direction.Normalized();
+    const float along = Vector3::Dot(p - ray.origin, d);
+    if (along < 0) return 1e9f;
+    return Vector3::Distance(ray.origin + d * along, p);
+}
+
+// A press picks the worker under the finger; a press on a lock overlay (and on no worker) is the
+// overlay's tap.
+SceneObject* PickUnderFinger(World& world, const Ray& ray) {
+    SceneObject* best = nullptr;
+    float bestDistance = 0.75f;
+    for (WorkerMovementController* w : world.FindObjectsOfType<WorkerMovementController>()) {
+        const float d = RayDistance(ray, w->transform().position() + Vector3{0, 0.6f, 0});
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &w->sceneObject();
+        }
+    }
+    if (best) return best;
+    WorkerPlatformController* tapped = nullptr;
+    float tapDistance = 1.f;
+    for (WorkerPlatformController* overlay : world.FindObjectsOfType<WorkerPlatformController>()) {
+        for (float h : {0.6f, 1.35f}) {
+            const float d = RayDistance(ray, overlay->transform().position() + Vector3{0, h, 0});
+            if (d < tapDistance) {
+                tapDistance = d;
+                tapped = overlay;
+            }
+        }
+    }
+    if (tapped) tapped->OpenThePlatform();
+    return nullptr;
+}
+
+void WireDragLayer(World& world) {
+    auto* drag = world.CreateObject("WorkerDragLayer")->AddComponent<DragLayer>();
+    World* w = &world;
+    drag->pick = [w](const Ray& ray) { return PickUnderFinger(*w, ray); };
+    drag->screenToRay = [](Vector2 p) {
+        Camera* cam = Camera::main();
+        return cam ? cam->ScreenPointToRay(p) : Ray{};
+    };
+    drag->pointerOverUi = [] {
+        EventSystem* events = EventSystem::current();
+        return events && events->IsPointerOverGameObject();
+    };
+    drag->groundHeight = kWorkerHeight;
+    drag->liftHeight = 0.6f;
+    drag->smoothTime = 0.03f;
+    auto worker = [](SceneObject* o) { return o ? o->GetComponent<WorkerMovementController>() : nullptr; };
+    drag->OnPickUp.Subscribe(drag, 0, [worker](SceneObject* o) {
+        if (auto* m = worker(o)) m->SelectTheWorker();
+    });
+    drag->OnHold.Subscribe(drag, 1, [worker](SceneObject* o) {
+        if (auto* m = worker(o)) m->SelectUpdate();
+    });
+    drag->OnDrop.Subscribe(drag, 2, [worker](SceneObject* o) {
+        if (auto* m = worker(o)) m->ConfigureToTheGround();
+    });
+}
+
+void BuildStage(World& world) {
+    if (!Camera::main()) {
+        SceneObject* cam = world.CreateObject("Main Camera");
+        cam->SetTag("MainCamera");
+        const Vector3 eye{0, 8.f, -15.5f};
+        cam->transform().SetPositionAndRotation(eye, Quaternion::LookRotation(Vector3{0, 4.6f, 0} - eye));
+        auto* camera = cam->AddComponent<Camera>();
+        camera->fieldOfView = 58;
+        camera->backgroundColor = Color(0.55f, 0.78f, 0.96f);
+        SceneObject* sun = world.CreateObject("Sun");
+        sun->transform().SetRotation(Quaternion::Euler(50, 30, 0));
+        sun->AddComponent<DirectionalLight>();
+    }
+    SceneObject* ground = world.CreateObject("Ground");
+    Shape(*ground, "Grass", Mesh::Plane(), kGround, {0, 0, 0}, {4, 1, 4});
+    Shape(*ground, "Path", Mesh::Box(), Color(0.78f, 0.7f, 0.55f), {0, 0.01f, -2.5f}, {2.f, 0.02f, 5.f});
+}
+
+}  // namespace
+
+// ---- what the scene editor holds -------------------------------------------------------------
+
+const std::vector<PlatformSpec>& PlatformGrid() {
+    // The first pumping platform pays most, so that a first worker cuts its first balloon in
+    // under half a minute; the locked ones are the prizes.
+    static const std::vector<PlatformSpec> grid = {
+        {{-2.2f, kWorkerHeight, -5.f}, true, 20, false, 0, false},
+        {{0.f, kWorkerHeight, -5.f}, true, 20, false, 0, false},
+        {{2.2f, kWorkerHeight, -5.f}, true, 20, false, 0, false},
+        {{-1.9f, kWorkerHeight, -2.3f}, false, 120, false, 0, false},
+        {{1.9f, kWorkerHeight, -2.3f}, false, 120, false, 0, false},
+        {{-2.9f, kWorkerHeight, 0.2f}, false, 140, true, 600, false},
+        {{2.9f, kWorkerHeight, 0.2f}, false, 140, true, 0, true},
+        {{-2.2f, kWorkerHeight, 2.6f}, false, 180, true, 2500, false},
+        {{2.2f, kWorkerHeight, 2.6f}, false, 180, true, 6000, false},
+    };
+    return grid;
+}
+
+SaveClassWorker DefaultLayout() {
+    SaveClassWorker layout;
+    for (const PlatformSpec& p : PlatformGrid()) {
+        SaveWorker e;
+        e.isLocked = p.startsLocked;
+        e.v3Worker = p.position;
+        layout.saveWorkers.push_back(e);
+    }
+    return layout;
+}
+
+Template InflatingBaloonTemplate() {
+    return Template{
+        "Baloon", [](SceneObject& root) {
+            auto* c = root.AddComponent<BaloonController>();
+            SceneObject* body = Child(root, "Body");
+            c->baloonTr = body;
+            c->baloonTrMeshs = BuildLooks(*body);
+            Shape(*body, "Knot", Mesh::Cone(12), Color(0.8f, 0.8f, 0.8f), {0, -kLookSize * 0.58f, 0},
+                  {0.05f, 0.05f, 0.05f}, Quaternion::Euler(180, 0, 0));
+            // The string ties the balloon to the hoses' meeting point on the ground.
+            Shape(root, "String", Mesh::Cylinder(8), Color(0.95f, 0.95f, 0.95f),
+                  {0, -(kSpawnPoint.y - 0.2f) / 2, 0}, {0.025f, (kSpawnPoint.y - 0.2f) / 2, 0.025f});
+            c->choosenText = ValueText(root, {0, 0.05f, -1.25f}, 0.62f);
+            c->choosenBaloonRig = FlyingBaloonTemplate();
+        }};
+}
+
+// A chain of parts: the balloon itself on top, then the knots of its string, each jointed to the
+// next; only the balloon is lifted and the string trails under it.
+Template FlyingBaloonTemplate() {
+    return Template{"FlyingBaloon", [](SceneObject& root) {
+                        root.SetLayer(kBaloonLayer);
+                        SceneObject* head = Child(root, "Head");
+                        head->SetLayer(kBaloonLayer);
+                        auto* baloon = head->AddComponent<Baloon>();
+                        baloon->mainObject = &root;
+                        baloon->removeAboveHeight = 60;
+                        baloon->baloonTrMeshs = BuildLooks(*head);
+                        ValueText(*head, {0, 0, -kLookSize * 0.8f}, 0.1f);
+                        auto part = [&](SceneObject& o, float radius, float mass, float drag) {
+                            auto* col = o.AddComponent<SphereCollider>();
+                            col->SetRadius(radius);
+                            auto* rb = o.AddComponent<Rigidbody>();
+                            rb->SetMass(mass);
+                            rb->SetUseGravity(false);
+                            rb->SetDrag(drag);
+                            rb->SetAngularDrag(2.f);
+                            baloon->goParts.emplace_back(col);
+                            return rb;
+                        };
+                        baloon->rbBaloons.emplace_back(part(*head, kLookSize * 0.5f, 1.f, 1.2f));
+                        for (int i = 0; i < 4; ++i) {
+                            SceneObject* knot =
+                                Child(root, "Knot" + std::to_string(i),
+                                      {0, -kLookSize * (0.62f + 0.22f * static_cast<float>(i)), 0});
+                            knot->SetLayer(kBaloonLayer);
+                            Shape(*knot, "Bead", Mesh::Sphere(8, 6), Color(0.95f, 0.95f, 0.95f), {},
+                                  {0.018f, 0.018f, 0.018f});
+                            Shape(*knot, "Thread", Mesh::Cylinder(6), Color(0.95f, 0.95f, 0.95f),
+                                  {0, kLookSize * 0.11f, 0}, {0.006f, kLookSize * 0.11f, 0.006f});
+                            part(*knot, 0.012f, 0.05f, 2.f);
+                        }
+                    }};
+}
+
+Template WorkerTemplate() {
+    return Template{"Worker", [](SceneObject& root) {
+                        auto* merge = root.AddComponent<WorkerMergeController>();
+                        auto* move = root.AddComponent<WorkerMovementController>();
+                        move->workerMergeController = merge;
+                        for (int level = 0; level < static_cast<int>(std::size(kWorkerLevels)); ++level)
+                            BuildWorkerLevel(root, level, *merge);
+                        move->psConfigure = Sparkles(root, "Settle", {0, 0.1f, 0},
+                                                     {Color(1.f, 1.f, 1.f), Color(0.6f, 0.9f, 1.f)}, 16);
+                    }};
+}
+
+Template TextMoneyTemplate() {
+    return Template{"TextMoney", [](SceneObject& root) {
+                        auto* text = root.AddComponent<TextMesh3D>();
+                        text->fontSize = 0.7f;
+                        text->bold = true;
+                        text->billboard = true;
+                        text->color = Color(0.35f, 1.f, 0.4f);
+                        root.AddComponent<UI::MoneyTextController>()->amountText = text;
+                    }};
+}
+
+Template MoneyImageTemplate() {
+    return Template{"MoneyImage", [](SceneObject& root) {
+                        RectTransform& r = RectTransform::Ensure(root);
+                        r.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {70, 70});
+                        auto* image = root.AddComponent<UiImage>();
+                        image->shape = ImageShape::Icon;
+                        image->icon = "coin";
+                        image->color = Color(1.f, 0.78f, 0.2f);
+                        image->raycastTarget = false;
+                        root.AddComponent<UI::PoolingUIMoneyObject>()->rectTr = &r;
+                    }};
+}
+
+std::vector<PoolingItems> BalloonWorldPools() {
+    return {{"TextMoney", kTextMoneyPoolCount, TextMoneyTemplate()}};
+}
+
+std::vector<PoolingItems> BalloonUiPools() {
+    return {{"MoneyImage", kMoneyImagePoolCount, MoneyImageTemplate()}};
+}
+
+void AddBalloonContent(World& world) {
+    // Looked up in the scene: while it is being built the managers have not registered yet.
+    auto* menu = world.FindObjectOfType<VorletGame::Managers::MenuManager>(true);
+    UI::GamePanel* panel = menu ? menu->GamePanel() : nullptr;
+    PoolManager* pools = world.FindObjectOfType<PoolManager>(true);
+    if (!panel || !pools) {
+        Log::Error("AddBalloonContent: the scene needs a MenuManager with its game panel and a PoolManager");
+        return;
+    }
+    BuildStage(world);
+
+    if (SceneObject* hud = panel->sceneObject().parent(); hud && !hud->GetComponent<Canvas>())
+        hud->AddComponent<Canvas>();
+    BuildHud(*panel, *pools);
+    for (PoolingItems& p : BalloonWorldPools()) pools->listOfPoolingItems.push_back(std::move(p));
+    for (PoolingItems& p : BalloonUiPools()) pools->listOfUIPoolingItems.push_back(std::move(p));
+
+    SceneObject* production = world.CreateObject("BalloonProduction");
+    // The default layout is written before the spawner reads it: its first frame comes first.
+    Child(*production, "JSONParce")->AddComponent<JSONParce>()->saveClassWorker = DefaultLayout();
+
+    SceneObject* gridRoot = Child(*production, "Platforms");
+    auto* grid = gridRoot->AddComponent<PlatformManager>();
+    const auto& specs = PlatformGrid();
+    grid->gridTransforms.resize(specs.size());
+    for (size_t i = 0; i < specs.size(); ++i) BuildPlatform(*gridRoot, i, specs[i], grid->gridTransforms[i]);
+
+    Child(*production, "Workers")->AddComponent<WorkerManager>()->workerTemplate = WorkerTemplate();
+
+    SceneObject* spawnerObject = Child(*production, "SpawnManager", kSpawnPoint);
+    SceneObject* spawnPoint = Child(*spawnerObject, "SpawnPoint");
+    auto* multiplier = Child(*production, "MultiplierText", {-2.3f, 4.6f, -0.5f})->AddComponent<TextMesh3D>();
+    multiplier->fontSize = 0.75f;
+    multiplier->bold = true;
+    multiplier->billboard = true;
+    multiplier->color = Color(1.f, 0.95f, 0.4f);
+    auto* spawner = spawnerObject->AddComponent<SpawnManager>();
+    spawner->baloonTemplate = InflatingBaloonTemplate();
+    spawner->spawnPoint = spawnPoint;
+    spawner->multiplierText = multiplier;
+
+    WireDragLayer(world);
+}
+
+}  // namespace scenes
