@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AutoPlayer.h"
+#include "game/balloons/PlatformManager.h"
+#include "game/balloons/SpawnManager.h"
+#include "game/balloons/WorkerMergeController.h"
 #include "game/frame/MenuManager.h"
 #include "levels/LevelManager.h"
 #include "platform/core/World.h"
@@ -40,6 +43,24 @@ std::string SummaryLine(platform::World& world, uint64_t seed) {
             }
         }
         j["developerPanel"] = page;
+    }
+    // Balloon production: balloons cut, the inflating balloon's value, each platform's worker
+    // level (null when empty) and lock, in grid order.
+    if (auto* spawner = Game::Scripts::SpawnManager::Existing()) {
+        j["balloonsCut"] = spawner->baloonsCut;
+        j["balloonValue"] = spawner->baloonIndex;
+    }
+    if (auto* grid = Game::Scripts::PlatformManager::Existing()) {
+        nlohmann::ordered_json workers = nlohmann::ordered_json::array();
+        nlohmann::ordered_json locks = nlohmann::ordered_json::array();
+        for (const auto& p : grid->gridTransforms) {
+            const auto* w = p.platformWorkerMergeController.Get();
+            workers.push_back(p.isFull && w ? nlohmann::ordered_json(w->mergeIndex)
+                                            : nlohmann::ordered_json());
+            locks.push_back(p.isLocked);
+        }
+        j["workers"] = std::move(workers);
+        j["locks"] = std::move(locks);
     }
     // What the --autoplay bot did.
     if (auto* bot = world.FindSystem<AutoPlayer>()) {

@@ -420,8 +420,8 @@ void BuildHud(UI::GamePanel& panel, PoolManager& pools) {
     notice->SetActive(false);
     panel.adIsNotReadyTextTr = notice;
 
-    UiText* hint =
-        UiLabel(t, "TapToSpeedText", {0.5f, 0}, {0, 560}, {900, 110}, "TAP TO SPEED UP!", 64, Color::White());
+    UiText* hint = UiLabel(t, "TapToSpeedText", {0.5f, 0.5f}, {0, 150}, {900, 110}, "TAP TO SPEED UP!", 64,
+                           Color::White());
     hint->sceneObject().SetActive(false);
     panel.tapToSpeedTextObj = &hint->sceneObject();
 
@@ -499,8 +499,8 @@ void BuildStage(World& world) {
     if (!Camera::main()) {
         SceneObject* cam = world.CreateObject("Main Camera");
         cam->SetTag("MainCamera");
-        const Vector3 eye{0, 8.f, -15.5f};
-        cam->transform().SetPositionAndRotation(eye, Quaternion::LookRotation(Vector3{0, 4.6f, 0} - eye));
+        const Vector3 eye{0, 8.6f, -16.5f};
+        cam->transform().SetPositionAndRotation(eye, Quaternion::LookRotation(Vector3{0, 5.f, 0} - eye));
         auto* camera = cam->AddComponent<Camera>();
         camera->fieldOfView = 58;
         camera->backgroundColor = Color(0.55f, 0.78f, 0.96f);
