@@ -16,8 +16,10 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "platform/services/AdMediation.h"
 #include "platform/services/DeploymentSystem.h"
 #include "platform/services/DeveloperCode.h"
+#include "platform/services/SocialSdk.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/StorageSystem.h"
 #include "platform/ui/UiSystem.h"
@@ -57,6 +59,11 @@ bool GameApp::Setup() {
     else
         deployment.Open(storage.dataFolder(), VorletGame::Events::SettingsAssets::Folder() /
                                                   platform::DeploymentSettings::kExampleFileName);
+    // The simulated ad network: the deployment file's ad fields, then --ad-fill and --ad-latency.
+    world_->System<platform::AdMediation>().ConfigureFromDeployment(
+        options_.deployment ? *options_.deployment
+                            : storage.dataFolder() / platform::DeploymentSettings::kFileName,
+        options_.adFill, options_.adLatency);
     world_->System<platform::InputSystem>();  // first system: input is applied before anything reads it
     auto& ui = world_->System<platform::UiSystem>();
     auto& render = world_->System<platform::RenderSystem>();
@@ -86,6 +93,7 @@ void GameApp::AttachWindow() {
     // The window going away or losing focus is a moment a phone would pause: keep progress safe.
     window_->OnVisibilityChanged.Subscribe(this, 0, [this](bool hidden) {
         if (hidden) world_->System<platform::StorageSystem>().SaveAll();
+        world_->System<platform::SocialSdk>().OnWindowVisibilityChanged(hidden);
     });
 }
 

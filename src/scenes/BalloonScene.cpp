@@ -15,6 +15,7 @@
 #include "platform/core/World.h"
 #include "scenes/BalloonContent.h"
 #include "scenes/DoorContent.h"
+#include "scenes/EconomyContent.h"
 #include "scenes/MenuContent.h"
 
 namespace scenes {
@@ -44,6 +45,7 @@ void BuildBalloonScene(World& world) {
     menu->gamePanel = gamePanel;
     BuildMenuContent(world);
     AddBalloonContent(world);
+    AddEconomyContent(world);
 }
 
 }  // namespace scenes

@@ -1,4 +1,4 @@
-// The add-worker offer: seeded price, money or advertisement form, cap, purchase and repricing.
+// The shop's purchases, labels, sell cool-down and upgrade panel.
 #include "game/economy/ButtonsManager.h"
 
 #include <cmath>
@@ -7,11 +7,15 @@
 #include "framework/managers/FeedbackManager.h"
 #include "framework/utilities/TextConversion.h"
 #include "game/balloons/PlatformManager.h"
+#include "game/balloons/SpawnManager.h"
 #include "game/balloons/WorkerManager.h"
 #include "game/economy/GamePanel.h"
+#include "game/economy/PopUpAddController.h"
 #include "game/economy/RewardedAd.h"
 #include "game/economy/TutorialManager.h"
+#include "game/frame/CurrentLevelManager.h"
 #include "game/frame/MenuManager.h"
+#include "levels/GameSettings.h"
 #include "platform/core/Log.h"
 #include "platform/storage/StorageSystem.h"
 #include "platform/tween/Tweens.h"
@@ -20,6 +24,8 @@
 namespace Game::Scripts {
 
 using platform::PlayerPrefs;
+using VorletGame::Managers::FeedbackManager;
+using VorletGame::Managers::HapticType;
 using VorletGame::Utilities::Extensions::TextConversion;
 
 namespace {
@@ -29,15 +35,56 @@ UI::GamePanel* Panel() {
     return menu ? menu->GamePanel() : nullptr;
 }
 
-std::string PriceText(float price) {
-    return "$" + TextConversion::Format(price, "F0", std::locale::classic());
-}
-
 void SetShown(const platform::Ref<platform::UiText>& text, bool shown) {
     if (platform::UiText* t = text.Get()) t->sceneObject().SetActive(shown);
 }
 
+void SetText(const platform::Ref<platform::UiText>& text, const std::string& value) {
+    if (platform::UiText* t = text.Get()) t->text = value;
+}
+
+void Haptic(HapticType type) {
+    if (auto* feedback = FeedbackManager::Existing()) feedback->GenerateHaptic(type);
+}
+
+const char* PriceKey(ButtonsManager::Upgrade u) {
+    switch (u) {
+        case ButtonsManager::kIncome:
+            return ButtonsManager::kIncomePriceKey;
+        case ButtonsManager::kBaloonLevel:
+            return ButtonsManager::kBaloonLevelPriceKey;
+        case ButtonsManager::kSpeed:
+            return ButtonsManager::kSpeedPriceKey;
+    }
+    return ButtonsManager::kIncomePriceKey;
+}
+
+void ShapeChanged() {
+    if (auto* hub = CurrentLevelManager::Existing())
+        if (!hub->OnBaloonShapeChangedAction.Empty()) hub->OnBaloonShapeChanged();
+}
+
+void SpawnerSpeedUpgrade() {
+    if (auto* spawner = SpawnManager::Existing()) spawner->SpeedUpgrade(1);
+}
+
 }  // namespace
+
+std::string ButtonsManager::LevelLabel(int counter) { return "LVL" + std::to_string(counter + 1); }
+
+std::string ButtonsManager::MultiplierLabel(int counter) {
+    const float a = static_cast<float>(counter) / 10.f + 1.f;
+    const float b = static_cast<float>(counter + 1) / 10.f + 1.f;
+    return TextConversion::Of(a) + "x > " + TextConversion::Of(b) + "x";
+}
+
+std::string ButtonsManager::BaloonLabel(int counter) {
+    return std::to_string(counter * 400 + 400) + " > " + std::to_string(counter * 400 + 800);
+}
+
+std::string ButtonsManager::PriceLabel(float price) {
+    return "$" + TextConversion::Format(price, "F0", std::locale::classic());
+}
 
 std::vector<PlatformPositioner>* ButtonsManager::platformPositioners() const {
     PlatformManager* grid = PlatformManager::Existing();
@@ -50,16 +97,48 @@ int ButtonsManager::Balance() const {
 }
 
 void ButtonsManager::OnFirstFrame() {
-    if (PlayerPrefs::GetFloat(kAddWorkerPriceKey, 0.f) == 0.f)
-        PlayerPrefs::SetFloat(kAddWorkerPriceKey, static_cast<float>(addWorkerUpgradeStartCount));
-    OnControl(static_cast<float>(Balance()));
+    ResetCount();
+    for (auto& b : upgradeButtons)
+        if (platform::Button* button = b.Get()) button->sceneObject().SetActive(false);
     workerTriggerCount = PlayerPrefs::GetInt(kWorkerCountKey, 0);
+    incomeTriggerCount = PlayerPrefs::GetInt(kIncomeCountKey, 0);
+    baloonLevelTriggerCount = PlayerPrefs::GetInt(kBaloonCountKey, 0);
+    speedUpgradeTriggerCount = PlayerPrefs::GetInt(kSpeedCountKey, 0);
+    // The labels were drawn before the counters were read: draw them again from the saved levels.
+    OnControl(static_cast<float>(Balance()));
 }
 
-void ButtonsManager::OnControl(float) {
+void ButtonsManager::ResetCount() {
+    const std::pair<const char*, int32_t> seeds[] = {{kAddWorkerPriceKey, addWorkerUpgradeStartCount},
+                                                     {kIncomePriceKey, incomeUpgradeStartCount},
+                                                     {kBaloonLevelPriceKey, baloonLevelUpgradeStartCount},
+                                                     {kSpeedPriceKey, speedUpgradeStartCount}};
+    for (const auto& [key, start] : seeds)
+        if (PlayerPrefs::GetFloat(key, 0.f) == 0.f) PlayerPrefs::SetFloat(key, static_cast<float>(start));
+    OnControl(static_cast<float>(Balance()));
+}
+
+void ButtonsManager::OnControl(float money) {
     GroundCheck();
-    if (platform::UiText* t = addWorkerText.Get())
-        t->text = GroundIsAvailable() ? PriceText(PlayerPrefs::GetFloat(kAddWorkerPriceKey, 0.f)) : "MAX";
+    for (int i = 0; i < 3; ++i)
+        if (platform::Button* b = upgradeButtons[static_cast<size_t>(i)].Get())
+            b->SetInteractable(money >= PlayerPrefs::GetFloat(PriceKey(static_cast<Upgrade>(i)), 0.f));
+    RefreshLabels();
+}
+
+void ButtonsManager::RefreshLabels() {
+    SetText(textMeshsLvl[kIncome], LevelLabel(incomeTriggerCount));
+    SetText(textMeshsLvl[kBaloonLevel], LevelLabel(baloonLevelTriggerCount));
+    SetText(textMeshsLvl[kSpeed], LevelLabel(speedUpgradeTriggerCount));
+    SetText(textMeshMoneyInc[kIncome], MultiplierLabel(incomeTriggerCount));
+    SetText(textMeshMoneyInc[kBaloonLevel], BaloonLabel(baloonLevelTriggerCount));
+    SetText(textMeshMoneyInc[kSpeed], MultiplierLabel(speedUpgradeTriggerCount));
+    // At the cap GroundCheck has written "MAX" on the add-worker label; it stays.
+    if (GroundIsAvailable())
+        SetText(addWorkerText, PriceLabel(PlayerPrefs::GetFloat(kAddWorkerPriceKey, 0.f)));
+    SetText(incomeText, PriceLabel(PlayerPrefs::GetFloat(kIncomePriceKey, 0.f)));
+    SetText(baloonText, PriceLabel(PlayerPrefs::GetFloat(kBaloonLevelPriceKey, 0.f)));
+    SetText(speedText, PriceLabel(PlayerPrefs::GetFloat(kSpeedPriceKey, 0.f)));
 }
 
 void ButtonsManager::GroundCheck() {
@@ -84,7 +163,7 @@ void ButtonsManager::GroundCheck() {
     if (!available) {
         SetShown(addWorkerFreeText, false);
         SetShown(addWorkerText, true);
-        if (platform::UiText* t = addWorkerText.Get()) t->text = "MAX";
+        SetText(addWorkerText, "MAX");
     }
 }
 
@@ -115,18 +194,26 @@ float ButtonsManager::CalculatePrice(int baseValue, int index, int increment, fl
 
 void ButtonsManager::DoFixer(platform::Transform& tr) { tr.SetRotation(platform::Quaternion::Identity()); }
 
+void ButtonsManager::Shake(const platform::Ref<platform::Button>& button, bool fixRotation) {
+    platform::Button* b = button.Get();
+    if (!b) return;
+    platform::Transform* tr = &b->transform();
+    platform::Tween shake = platform::Tweens::ShakeRotation(*tr, 0.2f, 15.f, 10, 90.f, true);
+    if (fixRotation) shake.OnComplete([tr] { DoFixer(*tr); });
+}
+
+void ButtonsManager::Charge(float price) {
+    if (UI::GamePanel* panel = Panel()) panel->OnMoneyChanged(-static_cast<int>(price), false, false);
+}
+
 void ButtonsManager::AddWorker() {
     if (TutorialManager* tutorial = TutorialManager::Running()) {
         if (!tutorial->isAddWork) return;
         tutorial->AddWorkerHandClose();
         tutorial->isAddWork = false;
     }
-    if (platform::Button* button = addWorkerButton.Get()) {
-        platform::Transform* tr = &button->transform();
-        platform::Tweens::ShakeRotation(*tr, 0.2f, 15.f, 10, 90.f, true).OnComplete([tr] { DoFixer(*tr); });
-    }
-    if (auto* feedback = VorletGame::Managers::FeedbackManager::Existing())
-        feedback->GenerateHaptic(VorletGame::Managers::HapticType::LightImpact);
+    Shake(addWorkerButton, true);
+    Haptic(HapticType::LightImpact);
     if (addButtonIsAdd) {
         platform::Ref<ButtonsManager> self(this);
         RewardedAd::Show([self] {
@@ -138,16 +225,211 @@ void ButtonsManager::AddWorker() {
     } else {
         ++workerTriggerCount;
         PlayerPrefs::SetInt(kWorkerCountKey, workerTriggerCount);
-        const float price = PlayerPrefs::GetFloat(kAddWorkerPriceKey, 0.f);
-        if (UI::GamePanel* panel = Panel()) panel->OnMoneyChanged(-static_cast<int>(price), false, false);
+        Charge(PlayerPrefs::GetFloat(kAddWorkerPriceKey, 0.f));
         const float next = CalculatePrice(addWorkerUpgradeStartCount, workerTriggerCount, addWorkerIndexCount,
                                           addWorkerCrossCount);
         platform::Log::Info("price" + TextConversion::Of(next));
         PlayerPrefs::SetFloat(kAddWorkerPriceKey, next);
-        if (platform::UiText* t = addWorkerText.Get()) t->text = PriceText(next);
+        SetText(addWorkerText, PriceLabel(next));
         PlaceWorker();
     }
     GroundCheck();
+}
+
+// ---- the three upgrades ---------------------------------------------------------------------
+
+void ButtonsManager::UpgradeIncomeText() {
+    Haptic(HapticType::MediumImpact);
+    PlayerPrefs::SetInt(kIncomeCountKey, ++incomeTriggerCount);
+    SetText(textMeshsLvl[kIncome], LevelLabel(incomeTriggerCount));
+    SetText(textMeshMoneyInc[kIncome], MultiplierLabel(incomeTriggerCount));
+}
+
+void ButtonsManager::UpgradeBaloonText() {
+    Haptic(HapticType::MediumImpact);
+    PlayerPrefs::SetInt(kBaloonCountKey, ++baloonLevelTriggerCount);
+    SetText(textMeshsLvl[kBaloonLevel], LevelLabel(baloonLevelTriggerCount));
+    SetText(textMeshMoneyInc[kBaloonLevel], BaloonLabel(baloonLevelTriggerCount));
+}
+
+void ButtonsManager::UpgradeSpeedText() {
+    Haptic(HapticType::MediumImpact);
+    PlayerPrefs::SetInt(kSpeedCountKey, ++speedUpgradeTriggerCount);
+    SetText(textMeshsLvl[kSpeed], LevelLabel(speedUpgradeTriggerCount));
+    SetText(textMeshMoneyInc[kSpeed], MultiplierLabel(speedUpgradeTriggerCount));
+}
+
+void ButtonsManager::ApplyIncome() {
+    PlayerPrefs::SetInt(kIncomeKey, PlayerPrefs::GetInt(kIncomeKey, 0) + 1);
+    UpgradeIncomeText();
+}
+
+void ButtonsManager::ApplyBaloonLevel() {
+    PlayerPrefs::SetInt(kBaloonIndexKey, PlayerPrefs::GetInt(kBaloonIndexKey, 0) + 1);
+    UpgradeBaloonText();  // "CBALOON" is stored before the spawner recomputes its cap from it
+    ShapeChanged();
+}
+
+void ButtonsManager::Reprice(Upgrade upgrade) {
+    float next = 0;
+    platform::Ref<platform::UiText>* label = nullptr;
+    switch (upgrade) {
+        case kIncome:
+            next = CalculatePrice(incomeUpgradeStartCount, incomeTriggerCount, incomeIndexCount,
+                                  incomeCrossCount);
+            label = &incomeText;
+            break;
+        case kBaloonLevel:
+            next = CalculatePrice(baloonLevelUpgradeStartCount, baloonLevelTriggerCount, baloonIndexCount,
+                                  baloonCrossCount);
+            label = &baloonText;
+            break;
+        case kSpeed:
+            next = CalculatePrice(speedUpgradeStartCount, speedUpgradeTriggerCount, speedIndexCount,
+                                  speedCrossCount);
+            label = &speedText;
+            break;
+    }
+    PlayerPrefs::SetFloat(PriceKey(upgrade), next);
+    SetText(*label, PriceLabel(next));
+    if (next > static_cast<float>(Balance()))
+        if (platform::Button* b = upgradeButtons[upgrade].Get()) b->SetInteractable(false);
+}
+
+void ButtonsManager::UpgradeIncome() {
+    Shake(upgradeButtons[kIncome], true);
+    ApplyIncome();
+    Charge(PlayerPrefs::GetFloat(kIncomePriceKey, 0.f));
+    Reprice(kIncome);
+}
+
+void ButtonsManager::UpgradeBaloonLevel() {
+    Shake(upgradeButtons[kBaloonLevel], true);
+    ApplyBaloonLevel();
+    Charge(PlayerPrefs::GetFloat(kBaloonLevelPriceKey, 0.f));
+    Reprice(kBaloonLevel);
+}
+
+void ButtonsManager::UpgradeSpeed() {
+    Shake(upgradeButtons[kSpeed], true);
+    SpawnerSpeedUpgrade();
+    UpgradeSpeedText();
+    Charge(PlayerPrefs::GetFloat(kSpeedPriceKey, 0.f));
+    Reprice(kSpeed);
+}
+
+// The counter rises but the stored price stays: the next money purchase charges the old price.
+void ButtonsManager::AddIncome() {
+    platform::Ref<ButtonsManager> self(this);
+    RewardedAd::Show([self] {
+        if (ButtonsManager* shop = self.Get()) {
+            shop->Shake(shop->upgradeButtons[kIncome], true);
+            shop->ApplyIncome();
+        }
+    });
+}
+
+void ButtonsManager::ADDBaloonLevel() {
+    platform::Ref<ButtonsManager> self(this);
+    RewardedAd::Show([self] {
+        if (ButtonsManager* shop = self.Get()) {
+            shop->Shake(shop->upgradeButtons[kBaloonLevel], true);
+            shop->ApplyBaloonLevel();
+        }
+    });
+}
+
+void ButtonsManager::ADDSpeed() {
+    platform::Ref<ButtonsManager> self(this);
+    RewardedAd::Show([self] {
+        if (ButtonsManager* shop = self.Get()) {
+            shop->Shake(shop->upgradeButtons[kSpeed], true);
+            shop->UpgradeSpeedText();
+            SpawnerSpeedUpgrade();
+        }
+    });
+}
+
+// ---- the upgrade panel ----------------------------------------------------------------------
+
+void ButtonsManager::UpgradePanel() {
+    if (TutorialManager* tutorial = TutorialManager::Running()) {
+        if (!tutorial->isBuyPlace) return;
+        tutorial->UpgradeHandClose();
+        tutorial->isTutorial = false;
+    }
+    Shake(upgradePanelButton, true);
+    isPanelsOpen = true;
+    if (auto* popUp = PopUpAddController::Existing()) popUp->PausedPopUp();
+    StopAllRoutinesExceptSell();
+    panelRoutine_ = StartRoutine(UpgradePanelDellay());
+}
+
+void ButtonsManager::CloseUpgradePanel() {
+    isPanelsOpen = false;
+    if (auto* popUp = PopUpAddController::Existing()) popUp->ResumePopUp();
+    if (platform::Button* close = closeUpgradeButton.Get()) close->sceneObject().SetActive(false);
+    StopAllRoutinesExceptSell();
+    panelRoutine_ = StartRoutine(UpgradePanelClose());
+}
+
+void ButtonsManager::StopAllRoutinesExceptSell() {
+    // An opening still running when the panel closes (or the other way round) would fight it.
+    if (panelRoutine_) StopRoutine(panelRoutine_);
+    panelRoutine_ = {};
+}
+
+platform::Routine ButtonsManager::UpgradePanelDellay() {
+    if (platform::SceneObject* bg = backGroundUpgrade.Get()) {
+        bg->SetActive(true);
+        platform::Tweens::Scale(bg->transform(), platform::Vector3{1, 1, 1}, 0.3f);
+    }
+    for (auto& ref : upgradeButtons) {
+        platform::Button* b = ref.Get();
+        if (!b) continue;
+        b->sceneObject().SetActive(true);
+        b->transform().SetLocalRotation(platform::Quaternion::Identity());
+        platform::Tweens::Scale(b->transform(), platform::Vector3{1, 1, 1}, 0.2f);
+        Shake(ref, false);
+        co_await platform::WaitSeconds(0.1f);
+    }
+    if (platform::Button* close = closeUpgradeButton.Get()) close->sceneObject().SetActive(true);
+}
+
+platform::Routine ButtonsManager::UpgradePanelClose() {
+    if (platform::SceneObject* bg = backGroundUpgrade.Get()) {
+        platform::Ref<platform::SceneObject> ref(bg);
+        platform::Tweens::Scale(bg->transform(), platform::Vector3{1, 0, 1}, 0.2f).OnComplete([ref] {
+            if (platform::SceneObject* o = ref.Get()) o->SetActive(false);  // CloseUpgradeBackground
+        });
+    }
+    for (auto& ref : upgradeButtons) {
+        platform::Button* b = ref.Get();
+        if (!b) continue;
+        platform::Tweens::Scale(b->transform(), platform::Vector3{0, 0, 0}, 0.1f);
+        co_await platform::WaitSeconds(0.1f);
+        if (platform::Button* still = ref.Get()) still->sceneObject().SetActive(false);
+    }
+}
+
+// ---- selling --------------------------------------------------------------------------------
+
+void ButtonsManager::SellBaloon() {
+    if (TutorialManager* tutorial = TutorialManager::Running(); tutorial && !tutorial->isSellBaloon) {
+        if (!tutorial->isMerge) return;
+        tutorial->SellHandClose();
+        tutorial->UpgradePlatformHandOpen();
+        tutorial->isSellBaloon = true;
+    }
+    Shake(sellButton, false);
+    if (platform::Button* b = sellButton.Get()) b->SetInteractable(false);
+    StartRoutine(SellBaloonWaiter());
+    if (auto* spawner = SpawnManager::Existing()) spawner->CutBaloon();
+}
+
+platform::Routine ButtonsManager::SellBaloonWaiter() {
+    co_await platform::WaitSeconds(Settings::GameSettings::Current().sellButtonCoolDown);
+    if (platform::Button* b = sellButton.Get()) b->SetInteractable(true);
 }
 
 }  // namespace Game::Scripts

@@ -1,5 +1,5 @@
-// Asks for a rewarded advertisement and runs the reward once it has been earned. There is no
-// advertisement network yet, so the reward is granted at once.
+// Asks the ad wrapper for a rewarded advertisement and runs the reward once it has been earned.
+// The one way the game's rewarded features reach the wrapper (ADManager::instance).
 #pragma once
 
 #include <functional>
@@ -8,6 +8,8 @@ namespace Game::Scripts {
 
 class RewardedAd {
 public:
+    // Without a wrapper in the world (a test rig with no ads) the reward is granted at once, with a
+    // log line, so the rest of the game can be exercised on its own.
     static void Show(const std::function<void()>& onReward);
 };
 
