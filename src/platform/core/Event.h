@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -65,7 +66,8 @@ public:
     void Raise(Args... args) {
         if (entries_.empty()) return;
         // One reusable snapshot buffer per nesting depth: raising allocates nothing in steady play.
-        static thread_local std::vector<std::vector<Entry>> pool;
+        // A deque, so that a deeper raise growing the pool leaves the outer raises' buffers in place.
+        static thread_local std::deque<std::vector<Entry>> pool;
         static thread_local size_t depth = 0;
         if (pool.size() <= depth) pool.resize(depth + 1);
         std::vector<Entry>& snap = pool[depth];
