@@ -6,6 +6,7 @@
 #include "game/balloons/PlatformManager.h"
 #include "game/balloons/SpawnManager.h"
 #include "game/balloons/WorkerMergeController.h"
+#include "game/door/GoldLedger.h"
 #include "game/frame/MenuManager.h"
 #include "levels/LevelManager.h"
 #include "platform/core/World.h"
@@ -24,8 +25,16 @@ std::string SummaryLine(platform::World& world, uint64_t seed) {
     j["seed"] = seed;
     j["scene"] = world.activeScene().name();
     j["money"] = prefs.GetInt("Money", 0);
-    j["doorLevel"] = prefs.GetInt("DoorLevel", 0);
-    j["doorHealth"] = prefs.GetInt("CurrentDoorHealth", 0);
+    // Door: doors broken, the standing door's health, coins cashed this run and the last gold tally.
+    {
+        j["doorLevel"] = prefs.GetInt("DoorLevel", 0);
+        j["doorHealth"] = prefs.GetInt("DoorHealth", 0);
+        const auto* ledger = world.FindSystem<Game::Scripts::GoldLedger>();
+        j["coinsCashed"] = ledger ? ledger->coinsCashed : 0;
+        auto* menu = VorletGame::Managers::MenuManager::Existing();
+        auto* panel = menu ? menu->GamePanel() : nullptr;
+        j["lastTally"] = panel ? panel->temporaryMoney : 0;
+    }
     j["soundsEnabled"] = prefs.GetInt("SoundsEnabled", 1);
     j["hapticsEnabled"] = prefs.GetInt("HapticsEnabled", 1);
     // Menus and levels: where the sequence stands and which page of the developer panel is up.
