@@ -158,8 +158,11 @@ struct BalloonRig {
     SpawnManager* spawner;
     std::vector<SceneObject*> places;
 
-    explicit BalloonRig(const std::vector<PlatformDef>& defs = DefaultGrid(), bool withDataFolder = true) {
-        if (withDataFolder) w.System<StorageSystem>().Open(folder.Path());
+    // dataFolder: where the files live; a fresh temporary folder when empty.
+    explicit BalloonRig(const std::vector<PlatformDef>& defs = DefaultGrid(),
+                        const std::filesystem::path& dataFolder = {})
+        : dataFolder_(dataFolder.empty() ? folder.Path() : dataFolder) {
+        w.System<StorageSystem>().Open(dataFolder_);
         menu = w.CreateObject("Menu")->AddComponent<VorletGame::Managers::MenuManager>();
         SceneObject* panelObject = w.CreateObject("GamePanel");
         panel = panelObject->AddComponent<GamePanel>();
@@ -212,7 +215,7 @@ struct BalloonRig {
     }
     void Settle() { w.StepSeconds(0.3); }
 
-    std::filesystem::path CellFile() const { return folder.Path() / "cell.json"; }
+    std::filesystem::path CellFile() const { return dataFolder_ / "cell.json"; }
     std::string Cell() const { return ReadText(CellFile()); }
 
     WorkerMovementController* Buy(int platform) {
@@ -257,6 +260,9 @@ struct BalloonRig {
         up.kind = InputEvent::Kind::PointerUp;
         input.Feed(up);
     }
+
+private:
+    std::filesystem::path dataFolder_;
 };
 
 inline int Pref(const char* key) { return PlayerPrefs::GetInt(key); }
