@@ -58,13 +58,16 @@ void DoorManager::OnFirstFrame() {
         for (auto& link : *chain)
             if (auto* l = link.Get()) l->transform().SetLocalScale({0, 0, 0});
     if (auto* lock = lockObject.Get()) lock->SetActive(false);
+    standing_ = true;
     OnDoorHealthChanged(0);
     StartRoutine(ChainRoutine(true));
     StartRoutine(ChainRoutine(false));
 }
 
 void DoorManager::OnDoorHealthChanged(int damage) {
-    if (doorIsDie) return;
+    // Before its first frame the door has no health of its own yet: a hit then would be taken
+    // from the placeholder and could break a door that never stood.
+    if (doorIsDie || !standing_) return;
     doorHealth -= damage;
     PlayerPrefs::SetInt("DoorHealth", doorHealth);
     if (doorHealth <= 0) {

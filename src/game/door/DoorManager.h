@@ -58,6 +58,7 @@ private:
     platform::Routine FallRoutine();
     int GoldInPlay() const;
 
+    bool standing_ = false;  // its first frame has run: hits count from then on
     std::vector<platform::Ref<GoldController>> pouredGold_;  // this door's coins, in pouring order
     platform::RoutineHandle goldRoutine_;
 };

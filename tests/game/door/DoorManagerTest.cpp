@@ -135,6 +135,18 @@ TEST(DoorManager, AHitOfZeroRewritesTheTextAndTheStoredHealth) {
     EXPECT_FALSE(door.doorIsDie);
 }
 
+TEST(DoorManager, AHitBeforeTheDoorsFirstFrameIsIgnored) {
+    DoorRig rig;
+    rig.w.Step(1);  // placed, not yet started: its health is still the placeholder 100
+    ASSERT_NE(rig.Door(), nullptr);
+    rig.Hit(150);
+    EXPECT_FALSE(rig.Door()->doorIsDie);
+    EXPECT_EQ(Pref("DoorLevel"), 0);
+    rig.w.Step(1);
+    EXPECT_EQ(rig.Door()->doorHealth, 200);
+    EXPECT_EQ(Pref("DoorHealth"), 200);
+}
+
 TEST(DoorManager, ARestartResumesAHalfBrokenDoor) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("bd-door-restart-" + std::to_string(::getpid()));
