@@ -7,6 +7,10 @@
 #include "game/balloons/SpawnManager.h"
 #include "game/balloons/WorkerMergeController.h"
 #include "game/door/GoldLedger.h"
+#include "game/economy/ADManager.h"
+#include "game/economy/AddButtonController.h"
+#include "game/economy/PopUpAddController.h"
+#include "game/economy/TutorialManager.h"
 #include "game/frame/MenuManager.h"
 #include "levels/LevelManager.h"
 #include "platform/core/World.h"
@@ -70,6 +74,37 @@ std::string SummaryLine(platform::World& world, uint64_t seed) {
         }
         j["workers"] = std::move(workers);
         j["locks"] = std::move(locks);
+    }
+    // Economy: prices and counters, income and balloon level, the power-ups, the offers made, the
+    // tutorial, and the ads shown and rewards paid this run.
+    {
+        for (const char* key : {"addWorker", "incomePrice", "baloonLevelPrice", "speedUpgradePrice"})
+            j[key] = prefs.GetFloat(key, 0.f);
+        for (const char* key :
+             {"CWORKER", "CINCOME", "CBALOON", "CSPEED", "Income", "BaloonIndex", "openedADD", "Tutorial"})
+            j[key] = prefs.GetInt(key, 0);
+        if (auto* tutorial = Game::Scripts::TutorialManager::Existing()) {
+            j["tutorialRunning"] = tutorial->isTutorial;
+            j["tutorialLine"] = tutorial->shownLine();
+        }
+        if (auto* popUp = Game::Scripts::PopUpAddController::Existing()) {
+            nlohmann::ordered_json powers = nlohmann::ordered_json::array();
+            const char* names[] = {"Incomex2", "SpeedUp", "AutoClick"};
+            for (size_t i = 0; i < popUp->openedAdd.size(); ++i) {
+                const auto* b = popUp->openedAdd[i].Get();
+                nlohmann::ordered_json p;
+                p["type"] = names[i];
+                p["unlocked"] = static_cast<int>(i) < prefs.GetInt("openedADD", 0);
+                p["busy"] = b && b->amIBusy;
+                p["used"] = b ? b->timesGranted : 0;
+                powers.push_back(std::move(p));
+            }
+            j["powerUps"] = std::move(powers);
+        }
+        if (auto* ads = Game::Scripts::ADManager::instance.Get()) {
+            j["adsShown"] = ads->adsShown;
+            j["rewardsPaid"] = ads->rewardsPaid;
+        }
     }
     // What the --autoplay bot did.
     if (auto* bot = world.FindSystem<AutoPlayer>()) {

@@ -114,17 +114,17 @@ void CopyPrices(ButtonsManager& shop, const Game::Settings::ShopSettings& s) {
 
 // The bar along the bottom: sell, add worker, upgrade panel.
 void BuildShopBar(Transform& hud, ButtonsManager& shop) {
-    Button* sell = MakeButton(hud, "SellButton", {0.5f, 0}, {-340, 170}, {290, 200}, kOrange);
-    Icon(sell->transform(), "Icon", {0, 30}, 90, "cash");
-    Text(sell->transform(), "Label", {0, -55}, {280, 70}, "SELL", 52);
+    Button* sell = MakeButton(hud, "SellButton", {0.5f, 0}, {-340, 95}, {290, 150}, kOrange);
+    Icon(sell->transform(), "Icon", {-85, 0}, 80, "cash");
+    Text(sell->transform(), "Label", {40, 0}, {190, 70}, "SELL", 52);
     shop.sellButton = sell;
     OnClick(sell, &shop, &ButtonsManager::SellBaloon);
 
-    Button* add = MakeButton(hud, "AddWorkerButton", {0.5f, 0}, {0, 170}, {330, 200}, kGreen);
-    Icon(add->transform(), "Icon", {0, 40}, 80, "plus");
-    Text(add->transform(), "Caption", {0, -5}, {320, 50}, "WORKER", 40);
-    shop.addWorkerText = Text(add->transform(), "AddWorkerText", {0, -60}, {320, 70}, "$0", 56);
-    UiText* free = Text(add->transform(), "AddWorkerFreeText", {30, -60}, {200, 70}, "FREE", 56);
+    Button* add = MakeButton(hud, "AddWorkerButton", {0.5f, 0}, {0, 95}, {330, 150}, kGreen);
+    Icon(add->transform(), "Icon", {-115, 20}, 60, "plus");
+    Text(add->transform(), "Caption", {30, 35}, {240, 50}, "WORKER", 40);
+    shop.addWorkerText = Text(add->transform(), "AddWorkerText", {0, -35}, {320, 70}, "$0", 56);
+    UiText* free = Text(add->transform(), "AddWorkerFreeText", {30, -35}, {200, 70}, "FREE", 56);
     Icon(free->transform(), "AdIcon", {-120, 0}, 60, "video");
     free->sceneObject().SetActive(false);
     shop.addWorkerFreeText = free;
@@ -133,9 +133,9 @@ void BuildShopBar(Transform& hud, ButtonsManager& shop) {
     shop.addWorkerADDsprite = kPurple;
     OnClick(add, &shop, &ButtonsManager::AddWorker);
 
-    Button* panel = MakeButton(hud, "UpgradePanelButton", {0.5f, 0}, {340, 170}, {290, 200}, kBlue);
-    Icon(panel->transform(), "Icon", {0, 30}, 90, "arrow-up");
-    Text(panel->transform(), "Label", {0, -55}, {280, 70}, "UPGRADE", 46);
+    Button* panel = MakeButton(hud, "UpgradePanelButton", {0.5f, 0}, {340, 95}, {290, 150}, kBlue);
+    Icon(panel->transform(), "Icon", {-95, 0}, 70, "arrow-up");
+    Text(panel->transform(), "Label", {35, 0}, {210, 70}, "UPGRADE", 42);
     shop.upgradePanelButton = panel;
     OnClick(panel, &shop, &ButtonsManager::UpgradePanel);
 }

@@ -186,6 +186,7 @@ void ADManager::OnInterstitialHiddenEvent(const AdInfo&) {
 
 void ADManager::OnInterstitialRevenuePaidEvent(const AdInfo& ad) {
     Analytics(world(), AnalyticsSdk::AdAction::Show, AnalyticsSdk::AdType::Interstitial, ad);
+    ++adsShown;
     RaiseOnce(OnAdRevenuePaidEvent_Interstitial);
 }
 
@@ -236,12 +237,14 @@ void ADManager::OnRewardedAdHiddenEvent(const AdInfo&) {
 
 void ADManager::OnRewardedAdReceivedRewardEvent(const AdInfo&, const platform::AdReward&) {
     Log::Info("Rewarded Ad Received Reward");
+    if (!OnAdReceivedRewardEvent_Rewarded.Empty()) ++rewardsPaid;
     RaiseOnce(OnAdReceivedRewardEvent_Rewarded);
 }
 
 void ADManager::OnRewardedAdRevenuePaidEvent(const AdInfo& ad) {
     Log::Info("Rewarded Ad Revenue Paid");
     Analytics(world(), AnalyticsSdk::AdAction::Show, AnalyticsSdk::AdType::RewardedVideo, ad);
+    ++adsShown;
     RaiseOnce(OnAdRevenuePaidEvent_Rewarded);
 }
 

@@ -41,6 +41,9 @@ public:
     int32_t interstitialRetryAttempt = 0;
     int32_t rewardedRetryAttempt = 0;
     bool isAdLoaded = false;
+    // For the run's summary: ads that reported their revenue, and rewards handed to a request.
+    int adsShown = 0;
+    int rewardsPaid = 0;
     static inline platform::Ref<ADManager> instance;
 
     // The wallet's not-ready notice (GamePanel.AdIsNotLoadedText), set by the scene.

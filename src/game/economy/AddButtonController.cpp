@@ -94,6 +94,7 @@ void AddButtonController::GrantAutoClick() {
 
 void AddButtonController::OpenTheObjects() {
     amIBusy = true;
+    ++timesGranted;
     platform::UiImage* fill = cooldownImage.Get();
     if (fill) fill->fillAmount = 1;
     for (auto& o : imgObjects) SetActive(o, true);

@@ -29,6 +29,7 @@ public:
     int32_t seconds = 30;
     bool amIBusy = false;
     platform::Ref<platform::SceneObject> handAnimObj;
+    int timesGranted = 0;  // boosts granted this run
 
     // The money the income power-up pays now: chainBallCount x (Income + 5) x incomeMultiplierIndex.
     static int IncomeAmount();
