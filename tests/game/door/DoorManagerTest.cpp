@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/door/DoorTestSupport.h"
+#include "platform/services/Haptics.h"
 
 namespace door_test {
 namespace {
@@ -114,8 +115,16 @@ TEST(DoorManager, TheOtherSubscribersReactInsideTheBreakingRaise) {
     rig.PourAll();
     BreakProbe probe;
     probe.Attach(rig);
+    RecordingHaptics& haptics = rig.w.System<HapticsService>().Record();
     rig.Hit(200);
     EXPECT_EQ(probe.raised, 1);
+    ASSERT_EQ(haptics.played.size(), 1u);
+    EXPECT_EQ(haptics.played[0].pattern, static_cast<int>(HapticPattern::Success));
+    // The confetti bursts from the lock.
+    auto bursts = rig.w.FindObjectsOfType<ParticleBurst>();
+    ASSERT_EQ(bursts.size(), 1u);
+    EXPECT_TRUE(bursts[0]->isPlaying());
+    EXPECT_EQ(bursts[0]->transform().position(), rig.Part("Lock").transform().position());
     EXPECT_TRUE(probe.lockShattered);
     EXPECT_TRUE(probe.coinsFree);
     EXPECT_TRUE(probe.levelAdvanced);
