@@ -32,7 +32,7 @@ constexpr int kBalloonLayer = 11;
 
 // The slab: 3 columns by 4 rows of pieces, row 0 at the bottom.
 constexpr int kColumns = 3, kRows = 4;
-constexpr float kPieceWidth = 1.2f, kPieceHeight = 1.f, kSlabDepth = 0.45f, kGap = 0.03f;
+constexpr float kPieceWidth = 1.4f, kPieceHeight = 1.f, kSlabDepth = 0.5f, kGap = 0.03f;
 constexpr float kSkin = 0.06f;  // the trigger around each piece reaches this far past its faces
 constexpr float kPieceMass = 4.f;
 // Stiff enough to hold a column still against gravity and pressing balloons; 5 at the break
@@ -41,7 +41,7 @@ constexpr JointDrive kHoldingDrive{3000.f, 80.f, ConfigurableJoint::kInfinity};
 
 // The pile: a walled box behind the slab, its floor this far above the slab's lower edge.
 constexpr float kPileFloorRise = 2.2f;
-constexpr float kPileWidth = 3.5f, kPileFront = 0.3f, kPileBack = 1.5f, kPileWallHeight = 3.f;
+constexpr float kPileWidth = 3.9f, kPileFront = 0.3f, kPileBack = 1.5f, kPileWallHeight = 3.f;
 
 constexpr float kCoinRadius = 0.15f;
 
@@ -242,7 +242,7 @@ void BuildDoor(SceneObject& root, const DoorPlacement& placement) {
 
     SceneObject* textObject = Child(*pieces[2][1], "HealthText", {0, 0, -kSlabDepth / 2 - 0.06f});
     auto* text = textObject->AddComponent<TextMesh3D>();
-    text->fontSize = 0.7f;
+    text->fontSize = 0.85f;
     text->bold = true;
     text->color = Color::White();
     door->textDoorHealth = text;
