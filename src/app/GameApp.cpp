@@ -160,9 +160,14 @@ void GameApp::TakeScreenshot() {
 void GameApp::PrintSummary() const { std::cout << SummaryLine(*world_, options_.seed) << std::endl; }
 
 int GameApp::Run() {
-    if (options_.setDevCode)
-        return platform::SetDeveloperCode(std::cin, std::cout,
-                                          platform::DataFolder::Resolve(options_.dataDir));
+    if (options_.setDevCode) {
+        // The first run's copy of the example comes first, so the new hash joins its other fields.
+        const auto folder = platform::DataFolder::Resolve(options_.dataDir);
+        platform::DeploymentSettings::LoadFromDataFolder(
+            folder,
+            VorletGame::Events::SettingsAssets::Folder() / platform::DeploymentSettings::kExampleFileName);
+        return platform::SetDeveloperCode(std::cin, std::cout, folder);
+    }
     if (!Setup()) return 1;
     // With neither --seconds nor --frames a headless run plays one minute of game time; a
     // window plays until it is closed.

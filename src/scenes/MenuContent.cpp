@@ -25,8 +25,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -479,7 +481,7 @@ void Listen(Transform& parent, std::string name, const std::shared_ptr<GameEvent
                          .world()
                          .CreateObject(std::move(name), &parent)
                          ->AddComponent<GameEventListener>();
-    listener->gameEvent = channel;
+    listener->SetGameEvent(channel);  // registers at once when made outside a scene build
     listener->lumoEventResponse.Subscribe(listener, 0, [fn = std::move(fn)](Void) { fn(); });
 }
 
@@ -504,6 +506,8 @@ void BuildGamePanelControls(UI::GamePanel& gamePanel) {
 
     // The level label doubles as the hidden way in: hold it to open the developer panel.
     UiImage* holdArea = Image(t, "EditorButton", Top({0, -220}, {600, 110}), Color::Clear());
+    // Selectable, so a press on it is a touch on the UI and not the level's first touch.
+    holdArea->sceneObject().AddComponent<Selectable>();
     auto* hold = holdArea->sceneObject().AddComponent<UI::EditorButton>();
     hold->seconds = 1.5f;
     hold->onPressedOverSeconds = std::make_shared<GameEvent>();
@@ -687,7 +691,7 @@ Template MakeLevelTemplate(std::string name, const LevelChannels& channels) {
                         auto* level = root.AddComponent<Game::Scripts::Levels::Level>();
                         level->levelEvents = channels.level;
                         auto* start = root.AddComponent<GameEventListener>();
-                        start->gameEvent = channels.onFirstTouch;
+                        start->SetGameEvent(channels.onFirstTouch);
                         Ref<Game::Scripts::Levels::Level> ref(level);
                         start->lumoEventResponse.Subscribe(start, 0, [ref](Void) {
                             if (ref) ref->OnFirstTouch();
@@ -709,6 +713,9 @@ void BuildMenuContent(World& world) {
         Log::Error("BuildMenuContent: the scene needs a MenuManager with its game panel and an InputManager");
         return;
     }
+    // Buttons need a dispatcher; a second one would only wait, so make one only when none exists.
+    if (!world.FindObjectOfType<EventSystem>(true))
+        world.CreateObject("EventSystem")->AddComponent<EventSystem>();
     // The game panel's canvas: the scene may have left it a bare object.
     if (SceneObject* hud = gamePanel->sceneObject().parent(); hud && !hud->GetComponent<Canvas>())
         hud->AddComponent<Canvas>();

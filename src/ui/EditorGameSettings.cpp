@@ -6,8 +6,9 @@ namespace Game::Scripts::UI {
 
 void EditorGameSettings::OnFirstFrame() {
     platform::Dropdown* chooser = levelsDropdown.Get();
-    if (!chooser) return;
-    chooser->ClearOptions();
+    // The developer panel's "Level #" entries, when already there, win: the chosen entry is loaded
+    // as a sequence index, which the names of all templates would mislabel.
+    if (!chooser || !chooser->options().empty()) return;
     chooser->AddOptions(Levels::LevelSettings::Current().allLevelTemplates);
 }
 

@@ -1,5 +1,6 @@
-// The developer panel's game-settings view: the level chooser, listed with the names of all level
-// templates at its first frame, and listeners for the view's widgets that change nothing.
+// The developer panel's game-settings view: the level chooser (listed with the names of all level
+// templates at its first frame unless the developer panel has numbered it already), and listeners
+// for the view's widgets that change nothing.
 #pragma once
 
 #include "platform/ui/Dropdown.h"

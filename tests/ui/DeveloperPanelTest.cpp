@@ -1,0 +1,172 @@
+// The developer panel in the real menu content: the keypad login against the stored hash, the
+// pages and their pause, the level chooser and the long press that opens the panel.
+#include <gtest/gtest.h>
+
+#include "framework/events/IGameEventListener.h"
+#include "framework/managers/HapticType.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/storage/StorageSystem.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/UiText.h"
+#include "ui/EditorButton.h"
+#include "ui/EditorHome.h"
+#include "ui/EditorLogin.h"
+#include "ui/MenuTestWorld.h"
+
+using namespace platform;
+using menus_test::MenuWorld;
+namespace UI = Game::Scripts::UI;
+using VorletGame::Managers::HapticType;
+
+namespace {
+
+constexpr int kTap = static_cast<int>(HapticType::MediumImpact);
+constexpr int kFailure = static_cast<int>(HapticType::Failure);
+
+// A second of play first, so the keypad's first haptic is not swallowed by the spacing of haptics.
+struct OpenPanel : ::testing::Test {
+    MenuWorld m;
+    UI::EditorLogin* login = nullptr;
+    void SetUp() override {
+        m.w.Step(60);
+        m.game->EditorButtonTapped();
+        login = m.Find<UI::EditorLogin>("LoginPage");
+        ASSERT_NE(login, nullptr);
+    }
+    std::string Stars() const { return m.Find<UiText>("CodeText")->text; }
+    void Type(const std::string& digits) {
+        for (char d : digits) m.Press(std::string("Key") + d);
+    }
+};
+
+TEST_F(OpenPanel, TheKeypadShowsOneStarPerDigitAndRemovesTheLast) {
+    EXPECT_TRUE(m.Shown("LoginPage"));
+    EXPECT_FLOAT_EQ(m.w.time().timeScale, 0.f);
+    m.Press("KeyRemove");  // nothing to remove: no change and no haptic
+    EXPECT_EQ(Stars(), "");
+    EXPECT_TRUE(m.Haptics().empty());
+
+    Type("123");
+    EXPECT_EQ(Stars(), "***");
+    EXPECT_EQ(login->currentPassword, "123");
+    m.Press("KeyRemove");
+    EXPECT_EQ(Stars(), "**");
+    EXPECT_EQ(login->currentPassword, "12");
+    // Game time stands still on the page, so the spacing of haptics lets only the first through.
+    EXPECT_EQ(m.Haptics(), std::vector<int>{kTap});
+}
+
+TEST_F(OpenPanel, AWrongCodeClearsTheEntryAndPlaysTheFailureHaptic) {
+    // An empty entry is compared like any other; being the page's first haptic, it is heard.
+    m.Press("KeyOk");
+    EXPECT_EQ(m.Haptics(), std::vector<int>{kFailure});
+    Type("43210");  // the right code plus a digit
+    m.Press("KeyOk");
+    EXPECT_EQ(Stars(), "");
+    EXPECT_EQ(login->currentPassword, "");
+    EXPECT_TRUE(m.Shown("LoginPage"));
+    EXPECT_FALSE(m.Shown("HomePage"));
+    EXPECT_FLOAT_EQ(m.w.time().timeScale, 0.f);
+}
+
+TEST_F(OpenPanel, TheRightCodeOpensTheHomePageWhichStaysUntilTheNextStart) {
+    Type("4321");
+    m.Press("KeyOk");
+    EXPECT_EQ(login->currentPassword, "");
+    EXPECT_FALSE(m.Shown("LoginPage"));
+    EXPECT_TRUE(m.Shown("HomePage"));
+    EXPECT_TRUE(m.Shown("GameView"));
+    EXPECT_FALSE(m.Shown("CameraView"));
+    EXPECT_FLOAT_EQ(m.w.time().timeScale, 0.f);
+
+    m.Press("TabDevice");  // OnPageChange(2): only the third view
+    EXPECT_EQ((std::vector<bool>{m.Shown("GameView"), m.Shown("CameraView"), m.Shown("DeviceView"),
+                                 m.Shown("ConsoleView")}),
+              (std::vector<bool>{false, false, true, false}));
+
+    m.Press("EditorCloseButton");
+    EXPECT_FALSE(m.menu->EditorPanel()->IsVisible());
+    EXPECT_FLOAT_EQ(m.w.time().timeScale, 1.f);
+    m.w.Step(10);
+    EXPECT_FLOAT_EQ(m.w.time().timeScale, 1.f);
+
+    m.game->EditorButtonTapped();
+    EXPECT_TRUE(m.Shown("HomePage"));
+    EXPECT_FALSE(m.Shown("LoginPage"));
+    EXPECT_TRUE(m.Shown("GameView"));  // the first view again
+    EXPECT_FLOAT_EQ(m.w.time().timeScale, 0.f);
+}
+
+TEST(DeveloperPanel, WithNoCodeSetNoEntryOpensIt) {
+    MenuWorld m([](World& w) { w.System<DeploymentSystem>().Set({}); });
+    m.game->EditorButtonTapped();
+    for (const char* digits : {"", "0", "4321"}) {
+        for (const char* d = digits; *d; ++d) m.Press(std::string("Key") + *d);
+        m.Press("KeyOk");
+        EXPECT_TRUE(m.Shown("LoginPage")) << digits;
+    }
+}
+
+TEST(DeveloperPanel, TheChooserNumbersTheLevelsAndLoadsTheChosenSequenceIndex) {
+    MenuWorld m([](World& w) {
+        auto& s = Game::Scripts::Levels::LevelSettings::Current();
+        s.totalLevelCount = 3;
+        w.System<StorageSystem>().prefs().SetInt("DisplayingLevel", 4);
+    });
+    m.game->EditorButtonTapped();
+    m.w.Step(1);
+    for (char d : std::string("4321")) m.Press(std::string("Key") + d);
+    m.Press("KeyOk");
+    m.w.Step(2);  // the game view's own first frame keeps the numbered entries
+    auto* chooser = m.Find<Dropdown>("LevelsDropdown");
+    EXPECT_EQ(chooser->options(), (std::vector<std::string>{"Level #1", "Level #2", "Level #3"}));
+    chooser->SetValue(1);
+    m.Press("LoadLevelButton");
+    EXPECT_EQ(m.levels->CurrentLevelIdx(), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("CurrentLevelIndex", -1), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("DisplayingLevel", -1), 4);
+}
+
+TEST(DeveloperPanel, HoldingTheLevelLabelOpensThePanel) {
+    MenuWorld m;
+    m.w.System<InputSystem>().Play(*ScriptedInput::Parse("0 hold 540 275 1.7\n", "hold.txt", nullptr));
+    m.w.Step(60);
+    EXPECT_FALSE(m.menu->EditorPanel()->IsVisible());
+    m.w.Step(60);
+    EXPECT_TRUE(m.menu->EditorPanel()->IsVisible());
+    EXPECT_TRUE(m.Shown("LoginPage"));
+    // The press began on the label, so it is not the level's first touch.
+    EXPECT_EQ(m.levels->CurrentLevel()->state, Game::Scripts::Levels::Level::State::Loaded);
+}
+
+struct Counter : VorletGame::Events::IGameEventListener<VorletGame::Events::Void> {
+    int raised = 0;
+    void OnEventRaised(VorletGame::Events::Void) override { ++raised; }
+};
+
+TEST(EditorButton, AHoldCountsGameTimeAndRaisesOncePerHold) {
+    struct Case {
+        float holdSeconds;
+        bool paused;
+        int raised;
+    } cases[] = {{1.5f, false, 1}, {0.5f, false, 0}, {3.f, true, 0}, {1.02f, false, 1}};
+    for (const Case& c : cases) {
+        World w;
+        auto* button = w.CreateObject("Hold")->AddComponent<UI::EditorButton>();
+        button->seconds = 1;
+        button->onPressedOverSeconds = std::make_shared<VorletGame::Events::GameEvent>();
+        Counter counter;
+        button->onPressedOverSeconds->RegisterListener(&counter);
+        w.Step(1);
+        if (c.paused) w.SetTimeScale(0);
+        PointerEventData e;
+        button->OnPointerDown(e);
+        w.Step(static_cast<int>(c.holdSeconds * 60 + 0.5f));
+        button->OnPointerUp(e);
+        w.Step(60);
+        EXPECT_EQ(counter.raised, c.raised) << c.holdSeconds << (c.paused ? " paused" : "");
+        button->onPressedOverSeconds->UnregisterListener(&counter);
+    }
+}
+
+}  // namespace
