@@ -150,9 +150,9 @@ struct WorkerLevelLook {
 };
 
 const WorkerLevelLook kWorkerLevels[] = {
-    {{0.25f, 0.5f, 0.95f}, 0.8f, 0, false, 1},   {{0.2f, 0.75f, 0.35f}, 0.86f, 1, true, 2},
-    {{0.95f, 0.55f, 0.15f}, 0.92f, 2, false, 4}, {{0.6f, 0.3f, 0.85f}, 0.98f, 3, true, 8},
-    {{0.9f, 0.2f, 0.25f}, 1.04f, 4, false, 16},  {{0.95f, 0.8f, 0.2f}, 1.1f, 5, true, 32},
+    {{0.25f, 0.5f, 0.95f}, 1.15f, 0, false, 1},  {{0.2f, 0.75f, 0.35f}, 1.22f, 1, true, 2},
+    {{0.95f, 0.55f, 0.15f}, 1.29f, 2, false, 4}, {{0.6f, 0.3f, 0.85f}, 1.36f, 3, true, 8},
+    {{0.9f, 0.2f, 0.25f}, 1.43f, 4, false, 16},  {{0.95f, 0.8f, 0.2f}, 1.5f, 5, true, 32},
 };
 
 std::shared_ptr<const AnimatorController> PumpController() {
@@ -444,9 +444,9 @@ float RayDistance(const Ray& ray, Vector3 p) {
 // overlay's tap.
 SceneObject* PickUnderFinger(World& world, const Ray& ray) {
     SceneObject* best = nullptr;
-    float bestDistance = 0.75f;
+    float bestDistance = 0.9f;
     for (WorkerMovementController* w : world.FindObjectsOfType<WorkerMovementController>()) {
-        const float d = RayDistance(ray, w->transform().position() + Vector3{0, 0.6f, 0});
+        const float d = RayDistance(ray, w->transform().position() + Vector3{0, 0.8f, 0});
         if (d < bestDistance) {
             bestDistance = d;
             best = &w->sceneObject();

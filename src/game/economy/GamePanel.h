@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/managers/FeedbackManager.h"
 #include "platform/math/Vector3.h"
 #include "platform/services/DeploymentSystem.h"
 #include "platform/services/DeviceInfo.h"
@@ -23,7 +24,8 @@ public:
     platform::Ref<platform::SceneObject> settingsButton;
     platform::Ref<platform::UiText> levelIndexText;
     platform::Ref<LevelProgressBar> levelProgressBar;
-    platform::Ref<platform::SceneObject> deviceTest;  // developer-only: the developer button
+    platform::Ref<platform::UiText> collectibleBarText;  // the runner template's collected items
+    platform::Ref<platform::SceneObject> deviceTest;     // developer-only: the developer button
     float progress = 0;
     std::string levelText;
     int levelNumber = 0;
@@ -37,6 +39,7 @@ public:
     platform::Ref<platform::SceneObject> moneyCounterTr;
     platform::Ref<platform::SceneObject> adIsNotReadyTextTr;
     platform::Ref<platform::SceneObject> tapToSpeedTextObj;
+    int coinIndex = 0;
     int temporaryMoney = 0;
     int goldBallControl = 0;
     platform::Vector3 v3StartMoveMoneyPos;
@@ -69,6 +72,12 @@ public:
     }
     void SettingsButtonTapped() {
         if (listener) listener->GamePanelSettingsButtonTapped(this);
+        VorletGame::Managers::FeedbackManager::Instance()->PlaySound();
+    }
+    // Bound in the scene: one more collected coin on the collectible bar.
+    void OnCoinCollect() {
+        ++coinIndex;
+        if (auto* t = collectibleBarText.Get()) t->text = std::to_string(coinIndex);
     }
     void EditorButtonTapped() {
         if (listener) listener->GamePanelEditorButtonTapped(this);
