@@ -41,29 +41,36 @@ INSTANTIATE_TEST_SUITE_P(Heights, CoinSpawnHeight,
                          ::testing::Values(SpawnCase{0.3f, true}, SpawnCase{0.49f, true},
                                            SpawnCase{3.01f, false}, SpawnCase{10.f, false}));
 
-TEST(GoldController, EveryCoinOfABrokenDoorIsCashedOnceAndTheTallyPaysOnce) {
+class CoinsOfABrokenDoor : public ::testing::TestWithParam<int> {};
+
+TEST_P(CoinsOfABrokenDoor, EveryCoinIsCashedOnceAndTheTallyPaysOnce) {
+    const int doorLevel = GetParam();
+    const int coins = DoorManager::GoldCount(doorLevel);
     // The scene's own door and coins: the pile must hold every coin above the highest cashing height.
     DoorRig rig(scenes::DoorTemplate(), scenes::GoldTemplate());
     scenes::SetDoorLayerCollisions(rig.w.System<PhysicsWorld>().settings());
+    PlayerPrefs::SetInt("DoorLevel", doorLevel);
     PlayerPrefs::SetInt("Income", 2);  // each coin brings 2 + 5
     rig.Start();
     rig.PourAll();
     rig.w.StepSeconds(1);
-    ASSERT_EQ(rig.ActiveCoins().size(), 25u);
+    ASSERT_EQ(static_cast<int>(rig.ActiveCoins().size()), coins);
     for (GoldController* coin : rig.ActiveCoins()) EXPECT_GT(coin->transform().position().y, 3.f);
     EXPECT_EQ(Cashed(rig.w), 0);
     const int before = rig.panel->moneyIndex;
 
-    rig.Hit(200);
+    rig.Hit(DoorManager::FullHealth(doorLevel));
     rig.w.StepSeconds(6);
-    EXPECT_EQ(Cashed(rig.w), 25);
-    EXPECT_EQ(rig.panel->temporaryMoney, 25 * 7);
-    EXPECT_EQ(rig.panel->moneyIndex, before + 25 * 7);
-    EXPECT_EQ(Pref("Money"), before + 25 * 7);
+    EXPECT_EQ(Cashed(rig.w), coins);
+    EXPECT_EQ(rig.panel->temporaryMoney, coins * 7);
+    EXPECT_EQ(rig.panel->moneyIndex, before + coins * 7);
+    EXPECT_EQ(Pref("Money"), before + coins * 7);
     rig.w.StepSeconds(5);  // the next door stands; nothing is paid twice
-    EXPECT_EQ(Cashed(rig.w), 25);
-    EXPECT_EQ(rig.panel->moneyIndex, before + 25 * 7);
+    EXPECT_EQ(Cashed(rig.w), coins);
+    EXPECT_EQ(rig.panel->moneyIndex, before + coins * 7);
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstAndFullest, CoinsOfABrokenDoor, ::testing::Values(0, 5));
 
 TEST(GoldController, EachCoinShowsOneLookAndEveryLookTurnsUp) {
     Random::Seed(11);
