@@ -16,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/services/AdMediation.h"
 #include "platform/services/DeploymentSystem.h"
+#include "platform/storage/StorageSystem.h"
 #include "platform/ui/Button.h"
 #include "scenes/BalloonScene.h"
 
