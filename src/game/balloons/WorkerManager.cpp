@@ -2,9 +2,11 @@
 #include "game/balloons/WorkerManager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "game/balloons/WorkerMergeController.h"
 #include "game/balloons/WorkerMovementController.h"
+#include "platform/core/Log.h"
 
 namespace Game::Scripts {
 
@@ -16,8 +18,14 @@ platform::SceneObject* WorkerManager::CreateWorker(platform::SceneObject& tr, in
         move->SelectTheWorker();
         move->ConfigureToTheGround();
     }
-    if (auto* merge = worker->GetComponent<WorkerMergeController>())
-        merge->MergeCreate(std::clamp(workerLevel, 0, std::max(0, merge->HighestLevel())));  // a level it has
+    if (auto* merge = worker->GetComponent<WorkerMergeController>()) {
+        // A hand-edited layout may name a level the template does not have: take the nearest one.
+        const int level = std::clamp(workerLevel, 0, std::max(0, merge->HighestLevel()));
+        if (level != workerLevel)
+            platform::Log::Warning("Worker level " + std::to_string(workerLevel) + " does not exist; level " +
+                                   std::to_string(level) + " is placed instead");
+        merge->MergeCreate(level);
+    }
     return worker;
 }
 

@@ -173,6 +173,17 @@ TEST(LayoutFile, KeysAreMatchedByNameAndMissingOnesReadAsDefaults) {
     EXPECT_TRUE(read.saveWorkers.empty());
 }
 
+TEST(LayoutFile, ALevelTheWorkerDoesNotHaveBecomesTheNearestOne) {
+    BalloonRig rig;
+    PlayerPrefs::SetInt("Json", 1);
+    WriteText(rig.CellFile(),
+              R"({"saveWorkers":[{"isFull":true,"workerLevel":7},{"isFull":true,"workerLevel":-3},{},{}]})");
+    LogCapture log;
+    rig.Start();
+    EXPECT_EQ(log.Count("does not exist"), 2);
+    EXPECT_EQ(rig.Levels(), (std::vector<int>{2, 0, -1, -1}));
+}
+
 TEST(LayoutFile, AShortFileKeepsTheDefaultsForTheMissingPlatforms) {
     BalloonRig rig;
     PlayerPrefs::SetInt("Json", 1);
