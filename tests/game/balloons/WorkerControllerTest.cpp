@@ -4,7 +4,9 @@
 
 #include "game/balloons/BalloonTestSupport.h"
 #include "levels/GameSettings.h"
+#include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
 
 namespace balloon_test {
 namespace {
@@ -84,6 +86,35 @@ TEST(Hose, APulseSwellsEachSegmentInTurn) {
     EXPECT_NEAR(b->transform().localScale().z, 3.f, 1e-3f);
     w.StepSeconds(0.1);
     EXPECT_NEAR(b->transform().localScale().y, 1.f, 1e-3f);
+}
+
+TEST(WorkerController, EachAnimatedStrokePulsesTheHoseAndTakesTheNewSpeed) {
+    BalloonRig rig;
+    rig.Start();
+    SceneObject* model = rig.w.CreateObject("Model");
+    auto clip = std::make_shared<AnimationClip>("Pump", 0.5f, true);
+    clip->AddEvent(0.25f, "OnPumpPumped");
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Pump", clip);
+    auto* animator = model->AddComponent<Animator>();
+    animator->SetController(controller);
+    auto* worker = model->AddComponent<WorkerController>();
+    worker->hasAnim = true;
+    worker->animators.emplace_back(animator);
+    SceneObject* hose = Child(*model, "Hose");
+    auto* h = hose->AddComponent<HoseAnimatorController>();
+    hose->SetActive(false);
+    worker->hoseObject = hose;
+    worker->hoseAnimatorController = h;
+    rig.w.StepSeconds(1);  // speed 1 but the hose is hidden: strokes pulse nothing
+    EXPECT_EQ(h->pulses, 0);
+    worker->HoseSetActive(true);
+    rig.w.StepSeconds(1);
+    EXPECT_EQ(h->pulses, 2);
+    for (int i = 0; i < 10; ++i) rig.Tap();  // taps count from the next stroke on
+    EXPECT_FLOAT_EQ(rig.spawner->clickAnimSpeed, 1.f);
+    rig.w.StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(animator->speed, 2.f);
 }
 
 TEST(WorkerController, ANonAnimatedPumpSwitchedOffAndOnResumesItsPulses) {
