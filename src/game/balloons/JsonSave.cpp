@@ -127,23 +127,28 @@ bool JsonSave::Save(const SaveClassWorker& cell) {
 
 std::optional<SaveClassWorker> JsonSave::Read(std::string* error) {
     const std::filesystem::path file = Path();
-    std::error_code ec;
-    if (file.empty() || !std::filesystem::exists(file, ec)) {
+    if (file.empty()) {
         if (error) *error = "missing";
         return std::nullopt;
     }
-    std::string why;
-    std::optional<std::string> text = platform::AtomicFile::Read(file, &why);
-    if (!text) {
-        if (error) *error = "unreadable (" + why + ")";
-        return std::nullopt;
-    }
+    // A damaged file is logged and moved aside and its backup is tried, so that one bad write
+    // never costs the player the workers the backup still holds.
     SaveClassWorker cell;
-    if (!FromText(*text, cell, why)) {
-        if (error) *error = "unreadable (" + why + ")";
-        return std::nullopt;
-    }
-    return cell;
+    std::string why = "missing";
+    auto result = platform::AtomicFile::Load(file, [&](const std::string& text, std::string& reason) {
+        SaveClassWorker parsed;
+        if (!FromText(text, parsed, reason)) {
+            why = "unreadable (" + reason + ")";
+            return false;
+        }
+        cell = std::move(parsed);
+        return true;
+    });
+    if (result == platform::AtomicFile::LoadResult::Loaded ||
+        result == platform::AtomicFile::LoadResult::Recovered)
+        return cell;
+    if (error) *error = why;
+    return std::nullopt;
 }
 
 }  // namespace Game::Scripts
