@@ -17,9 +17,12 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
 #include "platform/services/CameraSystem.h"
 #include "platform/services/DebugConsole.h"
 #include "platform/services/DeploymentSystem.h"
+#include "platform/services/VirtualCamera.h"
+#include "platform/services/VirtualCameraBrain.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -368,17 +371,39 @@ UI::EditorGameSettings* BuildGameView(Transform& home, UI::EditorPanel* panel) {
     return settings;
 }
 
+// A scene without virtual cameras gets one on first edit, standing exactly where the real camera
+// is (follow offset from the world origin, the same rotation), so editing starts from the view
+// the player sees and play is untouched until then.
+VirtualCamera* MakeSceneCamera(World& world) {
+    Camera* real = Camera::main();
+    if (!real) {
+        Log::Warning("Camera view: the scene has no main camera to edit");
+        return nullptr;
+    }
+    SceneObject* anchor = world.CreateObject("CameraAnchor");
+    SceneObject* rig = world.CreateObject("SceneVirtualCamera");
+    rig->transform().SetPositionAndRotation(real->transform().position(), real->transform().rotation());
+    auto* vcam = rig->AddComponent<VirtualCamera>();
+    vcam->follow = anchor;
+    vcam->GetTransposer().followOffset = real->transform().position();
+    if (!real->GetComponent<VirtualCameraBrain>()) real->sceneObject().AddComponent<VirtualCameraBrain>();
+    return vcam;
+}
+
 void BuildCameraView(Transform& home, SceneObject*& out) {
     SceneObject* view = View(home, "CameraView");
     out = view;
-    auto* camera = view->AddComponent<UI::CameraSettings>();
+    // Its behaviour lives outside the panel: the camera eases to the edited offset once the panel
+    // is closed and game time runs again, when the view itself is inactive.
+    auto* camera = view->world().CreateObject("CameraSettings")->AddComponent<UI::CameraSettings>();
     Transform& t = view->transform();
     camera->activeCameraText =
         Text(t, "ActiveCameraText", Top({0, 0}, {920, 80}), "No camera chosen", 50, kText, true);
     Button* pick = MakeButton(t, "PickCameraButton", Top({0, -100}, {560, 110}),
                               Labelled(kAccent, "EDIT LIVE CAMERA", 40));
     OnClick<UI::CameraSettings>(pick, camera, [](UI::CameraSettings& c) {
-        c.SetVirtualCamera(c.world().System<CameraSystem>().LiveCamera());
+        VirtualCamera* live = c.world().System<CameraSystem>().LiveCamera();
+        c.SetVirtualCamera(live ? live : MakeSceneCamera(c.world()));
     });
     const char* axes[3] = {"X", "Y", "Z"};
     for (int i = 0; i < 3; ++i) {

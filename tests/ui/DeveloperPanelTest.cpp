@@ -4,7 +4,10 @@
 
 #include "framework/events/IGameEventListener.h"
 #include "framework/managers/HapticType.h"
+#include "levels/SaveData.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/render/Camera.h"
+#include "platform/services/DeviceInfo.h"
 #include "platform/storage/StorageSystem.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/UiText.h"
@@ -137,6 +140,47 @@ TEST(DeveloperPanel, HoldingTheLevelLabelOpensThePanel) {
     EXPECT_TRUE(m.Shown("LoginPage"));
     // The press began on the label, so it is not the level's first touch.
     EXPECT_EQ(m.levels->CurrentLevel()->state, Game::Scripts::Levels::Level::State::Loaded);
+}
+
+TEST(DeveloperPanel, TheDeveloperButtonShowsOnlyOnListedDevices) {
+    for (bool listed : {true, false}) {
+        MenuWorld m([&](World& w) {
+            DeploymentSettings d = w.System<DeploymentSystem>().settings();
+            d.deviceUniqueIds = {listed ? DeviceInfo::UniqueId() : "00000000-0000000000000000"};
+            w.System<DeploymentSystem>().Set(d);
+        });
+        EXPECT_EQ(m.Shown("DeveloperButton"), listed);
+        if (!listed) continue;
+        m.Press("DeveloperButton");
+        EXPECT_TRUE(m.menu->EditorPanel()->IsVisible());
+    }
+}
+
+TEST(DeveloperPanel, TheCameraViewEditsAndSavesTheViewThePlayerSees) {
+    MenuWorld m([](World& w) {
+        SceneObject* cam = w.CreateObject("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->transform().SetPosition({0, 8, -16});
+        cam->AddComponent<Camera>();
+    });
+    m.game->EditorButtonTapped();
+    for (char d : std::string("4321")) m.Press(std::string("Key") + d);
+    m.Press("KeyOk");
+    m.Press("TabCamera");
+    m.Press("PickCameraButton");
+    EXPECT_EQ(m.Find<UiText>("ActiveCameraText")->text, "SceneVirtualCamera");
+    EXPECT_EQ(m.Find<UiText>("OffsetYText")->text, "8");
+    m.Press("OffsetYPlus");
+    m.Press("SaveCameraButton");
+    EXPECT_EQ(Game::Scripts::SaveData::Instance()->GetCameraOffset("SceneVirtualCamera"),
+              (Vector3{0, 8.25f, -16}));
+
+    m.w.Step(30);  // paused: the real camera has not moved yet
+    EXPECT_FLOAT_EQ(Camera::main()->transform().position().y, 8);
+    m.Press("EditorCloseButton");
+    m.w.Step(120);
+    EXPECT_NEAR(Camera::main()->transform().position().y, 8.25f, 1e-3f);
+    EXPECT_NEAR(Camera::main()->transform().position().z, -16, 1e-3f);
 }
 
 struct Counter : VorletGame::Events::IGameEventListener<VorletGame::Events::Void> {
