@@ -34,6 +34,17 @@ inline const std::string& CodeHash() {
     return hash;
 }
 
+template <class T>
+T* FindIn(const platform::World& w, const std::string& name) {
+    T* found = nullptr;
+    w.ForEachObject(
+        [&](platform::SceneObject& o) {
+            if (!found && o.name() == name) found = o.GetComponent<T>();
+        },
+        true);
+    return found;
+}
+
 struct MenuWorld {
     platform::World w;
     platform::RecordingHaptics* haptics = nullptr;

@@ -2,12 +2,15 @@
 // panel's pause and switches, the level bar and the result panels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/animation/Animator.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/storage/StorageSystem.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "scenes/SplashScene.h"
 #include "ui/LevelProgressBar.h"
 #include "ui/MenuTestWorld.h"
 
@@ -132,6 +135,28 @@ TEST(Menus, TheFirstTouchStartsTheLevelAndHidesTheTutorial) {
     EXPECT_EQ(m.levels->CurrentLevel()->state, State::Started);
     EXPECT_FALSE(m.menu->TutorialPanel()->IsVisible());
     EXPECT_TRUE(m.menu->GamePanel()->IsVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Splash, TheBarFillsWithTheLoadAndTheGameSceneReplacesTheSplash) {
+    World w;
+    w.RegisterScene("Splash", scenes::BuildSplashScene);
+    w.RegisterScene("Game", [](World& world) { world.CreateObject("GameRoot"); });
+    w.LoadScene("Splash");
+    w.Step(1);
+    ASSERT_EQ(w.activeScene().name(), "Splash");
+    std::vector<float> fills;
+    while (w.activeScene().name() == "Splash" && fills.size() < 600) {
+        if (auto* fill = menus_test::FindIn<UiImage>(w, "ProgressFill")) fills.push_back(fill->fillAmount);
+        w.Step(1);
+    }
+    EXPECT_EQ(w.activeScene().name(), "Game");
+    ASSERT_GT(fills.size(), 10u);  // the bar is on screen long enough to be seen
+    EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
+    EXPECT_GT(fills.back(), 0.5f);
 }
 
 }  // namespace
