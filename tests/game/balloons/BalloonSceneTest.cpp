@@ -1,0 +1,181 @@
+// The balloon scene's own content at work: the committed first-worker script in the real scene,
+// the soft-body flying balloon in real physics, and the platform tags tapped through the drag
+// layer.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/balloons/BalloonTestSupport.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "scenes/BalloonContent.h"
+#include "scenes/BalloonScene.h"
+#include "scenes/DoorContent.h"
+
+namespace balloon_test {
+namespace {
+
+ScriptedInput Script(const std::string& text) {
+    std::string error;
+    auto script = ScriptedInput::Parse(text, "script", &error);
+    EXPECT_TRUE(script) << error;
+    return script ? std::move(*script) : ScriptedInput();
+}
+
+std::string CommittedScript(const char* name) {
+    std::ifstream in(std::string(BD_SOURCE_DIR) + "/tests/scripts/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct SceneRun {
+    TempFolder folder;
+    World w;
+    explicit SceneRun(const std::string& script) {
+        w.System<StorageSystem>().Open(folder.Path());
+        w.System<InputSystem>().Play(Script(script));
+        w.RegisterScene("Balloon", scenes::BuildBalloonScene);
+        w.LoadScene("Balloon");
+    }
+    std::string Cell() const { return ReadText(folder.Path() / "cell.json"); }
+};
+
+TEST(BalloonScene, TheFirstWorkerScriptCutsABalloonWithinHalfAMinute) {
+    SceneRun run(CommittedScript("first-worker.txt"));
+    double firstCut = -1;
+    for (int f = 0; f < 60 * 36 && firstCut < 0; ++f) {
+        run.w.Step(1);
+        SpawnManager* s = SpawnManager::Existing();
+        if (s && s->baloonsCut > 0) firstCut = run.w.time().time;
+    }
+    ASSERT_GT(firstCut, 0);
+    EXPECT_LT(firstCut, 31.0);
+    PlatformManager& grid = *PlatformManager::Existing();
+    ASSERT_EQ(grid.gridTransforms.size(), 9u);
+    EXPECT_TRUE(grid.gridTransforms[3].isFull);
+    const std::string cell = run.Cell();
+    EXPECT_NE(
+        cell.find(
+            R"({"isLocked":false,"isFull":true,"workerLevel":0,"v3Worker":{"x":-1.9,"y":1.0,"z":-2.3}})"),
+        std::string::npos)
+        << cell;
+    auto* menu = VorletGame::Managers::MenuManager::Existing();
+    EXPECT_EQ(Pref("Money"), menu->GamePanel()->moneyIndex);
+    EXPECT_EQ(menu->GamePanel()->moneyText->text, "$" + std::to_string(menu->GamePanel()->moneyIndex));
+}
+
+TEST(BalloonScene, TheDefaultLayoutLocksFourPumpingPlatformsAndHoldsNoWorker) {
+    SceneRun run("");
+    run.w.Step(3);
+    PlatformManager& grid = *PlatformManager::Existing();
+    int merge = 0, locked = 0;
+    for (const PlatformPositioner& p : grid.gridTransforms) {
+        merge += p.isMergePlatform;
+        locked += p.isLocked;
+        EXPECT_FALSE(p.isMergePlatform && p.isLocked);
+        EXPECT_EQ(p.platformTr->activeSelf(), p.isLocked);  // a lock overlay shows on each locked one
+        EXPECT_GT(p.multiplierCount, 0);
+    }
+    EXPECT_EQ(merge, 3);
+    EXPECT_EQ(locked, 4);
+    EXPECT_TRUE(run.w.FindObjectsOfType<WorkerMergeController>().empty());
+    EXPECT_EQ(run.Cell(), JsonSave::ToText(scenes::DefaultLayout()));
+}
+
+TEST(BalloonScene, WorkerTemplateHasADistinctModelPerLevelInBothPumpingForms) {
+    World w;
+    SceneObject* worker = w.Instantiate(scenes::WorkerTemplate());
+    auto* merge = worker->GetComponent<WorkerMergeController>();
+    ASSERT_GE(merge->mergeWorkerLevels.size(), 6u);
+    ASSERT_EQ(merge->workerControllers.size(), merge->mergeWorkerLevels.size());
+    ASSERT_EQ(merge->mergePoints.size(), merge->mergeWorkerLevels.size());
+    int animated = 0;
+    for (size_t i = 0; i < merge->workerControllers.size(); ++i) {
+        WorkerController& c = *merge->workerControllers[i];
+        EXPECT_GT(merge->mergePoints[i], i == 0 ? 0 : merge->mergePoints[i - 1]) << i;
+        EXPECT_GE(c.hoseAnimatorController->hoseBones.size(), 3u);
+        if (c.hasAnim) {
+            ++animated;
+            EXPECT_EQ(c.animators.size(), 1u);
+        }
+    }
+    EXPECT_GT(animated, 0);
+    EXPECT_LT(animated, static_cast<int>(merge->workerControllers.size()));
+    merge->MergeCreate(4);
+    int shown = 0;
+    for (auto& m : merge->mergeWorkerLevels) shown += m->activeSelf();
+    EXPECT_EQ(shown, 1);
+}
+
+// The real flying balloon rises from the spawn point under its lift, meets a door slab above it
+// and deals its value once, however long it stays pressed there.
+TEST(BalloonScene, FlyingBalloonRisesIntoTheDoorAndDealsItsValueOnce) {
+    World w;
+    scenes::SetDoorLayerCollisions(w.System<PhysicsWorld>().settings());
+    CurrentLevelManager* hub = w.CreateObject("Hub")->AddComponent<CurrentLevelManager>();
+    hub->doorObject = Template{"Door", [](SceneObject&) {}};
+    std::vector<int> hits;
+    hub->OnDoorHealthChangedAction.Subscribe(&hits, 0, [&hits](int d) { hits.push_back(d); });
+    SceneObject* slab = w.CreateObject("Slab");
+    slab->SetLayer(Baloon::kDoorLayer);
+    slab->transform().SetPosition({0, 6.5f, 0});
+    slab->AddComponent<BoxCollider>()->SetSize({4, 1, 1});
+    slab->AddComponent<Rigidbody>()->SetKinematic(true);
+    SceneObject* flying =
+        w.Instantiate(scenes::FlyingBaloonTemplate(), scenes::kSpawnPoint, Quaternion::Identity());
+    flying->transform().SetLocalScale({5, 5, 5});
+    Baloon* baloon = flying->GetComponentInChildren<Baloon>();
+    baloon->baloonIndex = 57;
+    w.StepSeconds(1.5);
+    // The parts are jointed into a chain, each to the next, the last one free.
+    auto joints = flying->GetComponentsInChildren<ConfigurableJoint>();
+    ASSERT_EQ(joints.size(), baloon->goParts.size());
+    EXPECT_EQ(joints.back()->connectedBody(), nullptr);
+    EXPECT_NE(joints.front()->connectedBody(), nullptr);
+    w.StepSeconds(4);
+    EXPECT_EQ(hits, (std::vector<int>{57}));
+    EXPECT_TRUE(baloon->onceTrigger);
+    EXPECT_LT(baloon->transform().position().y, 6.5f);  // pressed under the slab, not through it
+    EXPECT_EQ(flying->layer(), Baloon::kBaloonLayer);
+}
+
+TEST(BalloonScene, ATapOnAnAffordablePriceTagBuysThePlatform) {
+    // A first run marks the tutorial as begun; the second plays without it, with money enough.
+    TempFolder shared;
+    {
+        World w;
+        w.System<StorageSystem>().Open(shared.Path());
+        w.RegisterScene("Balloon", scenes::BuildBalloonScene);
+        w.LoadScene("Balloon");
+        w.Step(3);
+        PlayerPrefs::SetInt("Money", 1000);
+        w.Step(1);
+    }
+    World w;
+    w.System<StorageSystem>().Open(shared.Path());
+    // The $600 tag over platform 5, on the 1080x1920 reference screen.
+    w.System<InputSystem>().Play(Script("1.0 tap 255 1210\n2 wait\n"));
+    w.RegisterScene("Balloon", scenes::BuildBalloonScene);
+    w.LoadScene("Balloon");
+    w.StepSeconds(2);
+    PlatformManager& grid = *PlatformManager::Existing();
+    EXPECT_FALSE(grid.gridTransforms[5].isLocked);
+    EXPECT_TRUE(grid.gridTransforms[6].isLocked);
+    EXPECT_EQ(Pref("Money"), 400);
+    const std::string cell = ReadText(shared.Path() / "cell.json");
+    EXPECT_NE(
+        cell.find(
+            R"({"isLocked":false,"isFull":false,"workerLevel":0,"v3Worker":{"x":-2.9,"y":1.0,"z":0.2}})"),
+        std::string::npos)
+        << cell;
+}
+
+}  // namespace
+}  // namespace balloon_test
