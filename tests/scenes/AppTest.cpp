@@ -49,7 +49,9 @@ TEST(App, HeadlessRunPrintsOneJsonSummaryLine) {
     TempFolder d;
     ExecResult r = Exec("--headless --seconds 2 --seed 7 --summary --data-dir " + d.path.string());
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    std::string last = r.out.substr(r.out.rfind('{'));
+    // The summary is the last line; earlier lines are the log.
+    std::string out = r.out.substr(0, r.out.find_last_not_of('\n') + 1);
+    std::string last = out.substr(out.rfind('\n') + 1);
     auto j = nlohmann::json::parse(last);
     EXPECT_EQ(j["frames"], 120);
     EXPECT_EQ(j["seed"], 7);
