@@ -89,9 +89,10 @@ platform::Template MakeLevelTemplate(std::string name, const LevelChannels& chan
 void RegisterBalloonLevel(platform::World& world, const LevelChannels& channels);
 
 // Everything above for the balloon scene, in one call after its managers and game panel exist:
-// the panels on a canvas of their own above the game's, the level channels and their listeners,
-// and the balloon game's level template. Logs and does nothing when the menu manager, the input
-// manager or the game panel is missing.
+// the panels on a canvas of their own above the game's (the game panel's parent gets a canvas
+// when it has none), a UI event dispatcher when the scene has none, the level channels and their
+// listeners, and the balloon game's level template. Logs and does nothing when the menu manager,
+// the input manager or the game panel is missing.
 void BuildMenuContent(platform::World& world);
 
 // The splash screen's canvas: title, balloon, loading bar; its Splash loads scene sceneToLoad.
