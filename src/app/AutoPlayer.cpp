@@ -132,7 +132,20 @@ void AutoPlayer::Think() {
     TapPlayfield();
 }
 
+// An advertisement on screen says how long it still runs; closing it before the end forfeits the
+// reward, so the bot watches it out, as a player who wants the reward does.
+AutoPlayer::AdState AutoPlayer::Advertisement() const {
+    platform::SceneObject* label = world_.System<platform::UiSystem>().FindWidget("AdCountdownText");
+    platform::UiText* text = label ? label->GetComponent<platform::UiText>() : nullptr;
+    if (!text) return AdState::None;
+    const std::string& t = text->text;
+    if (t.rfind("Reward in", 0) == 0 || t.rfind("Ad ends in", 0) == 0) return AdState::Running;
+    return AdState::Over;
+}
+
 bool AutoPlayer::TryButtons() {
+    const AdState ad = Advertisement();
+    if (ad == AdState::Running) return true;
     candidates_.clear();
     for (platform::Button* b : world_.FindObjectsOfType<platform::Button>()) {
         Role role = Classify(b->sceneObject().name());
@@ -140,6 +153,8 @@ bool AutoPlayer::TryButtons() {
         Vector2 centre;
         if (!Reachable(*b, centre)) continue;
         if (role == Role::Buy && LooksUnaffordable(*b)) continue;
+        // Over an advertisement that has ended only its close button matters.
+        if (ad == AdState::Over && role != Role::Close) continue;
         candidates_.push_back({b, role, centre});
     }
     if (candidates_.empty()) return false;

@@ -59,7 +59,10 @@ private:
         platform::Vector2 centre;
     };
 
+    enum class AdState { None, Running, Over };
+
     static Role Classify(const std::string& name);
+    AdState Advertisement() const;
     bool Reachable(platform::Button& button, platform::Vector2& centre) const;
     static bool LooksUnaffordable(platform::Button& button);
     void Think();
