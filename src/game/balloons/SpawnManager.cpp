@@ -37,7 +37,10 @@ using VorletGame::Managers::HapticType;
 
 namespace {
 
-UI::GamePanel* Panel() { return VorletGame::Managers::MenuManager::Instance()->GamePanel(); }
+UI::GamePanel* Panel() {
+    auto* menu = VorletGame::Managers::MenuManager::Existing();
+    return menu ? menu->GamePanel() : nullptr;
+}
 
 int IncomeMultiplier() {
     const CurrentLevelManager* hub = CurrentLevelManager::Existing();
