@@ -59,11 +59,14 @@ bool GameApp::Setup() {
     else
         deployment.Open(storage.dataFolder(), VorletGame::Events::SettingsAssets::Folder() /
                                                   platform::DeploymentSettings::kExampleFileName);
-    // The simulated ad network: the deployment file's ad fields, then --ad-fill and --ad-latency.
-    world_->System<platform::AdMediation>().ConfigureFromDeployment(
+    // The simulated ad network (the deployment file's ad fields, then --ad-fill and --ad-latency)
+    // and the social SDK's own settings from the same file.
+    const std::filesystem::path deploymentFile =
         options_.deployment ? *options_.deployment
-                            : storage.dataFolder() / platform::DeploymentSettings::kFileName,
-        options_.adFill, options_.adLatency);
+                            : storage.dataFolder() / platform::DeploymentSettings::kFileName;
+    world_->System<platform::AdMediation>().ConfigureFromDeployment(deploymentFile, options_.adFill,
+                                                                    options_.adLatency);
+    world_->System<platform::SocialSdk>().ConfigureFromDeployment(deploymentFile);
     world_->System<platform::InputSystem>();  // first system: input is applied before anything reads it
     auto& ui = world_->System<platform::UiSystem>();
     auto& render = world_->System<platform::RenderSystem>();

@@ -87,19 +87,21 @@ std::string SummaryLine(platform::World& world, uint64_t seed) {
             j["tutorialRunning"] = tutorial->isTutorial;
             j["tutorialLine"] = tutorial->shownLine();
         }
+        // In offer order (money, speed-up, automatic tapping): "locked", "ready" or "busy", and
+        // how many times each was granted this run.
         if (auto* popUp = Game::Scripts::PopUpAddController::Existing()) {
-            nlohmann::ordered_json powers = nlohmann::ordered_json::array();
-            const char* names[] = {"Incomex2", "SpeedUp", "AutoClick"};
+            nlohmann::ordered_json states = nlohmann::ordered_json::array();
+            nlohmann::ordered_json used = nlohmann::ordered_json::array();
+            const int offered = prefs.GetInt("openedADD", 0);
             for (size_t i = 0; i < popUp->openedAdd.size(); ++i) {
                 const auto* b = popUp->openedAdd[i].Get();
-                nlohmann::ordered_json p;
-                p["type"] = names[i];
-                p["unlocked"] = static_cast<int>(i) < prefs.GetInt("openedADD", 0);
-                p["busy"] = b && b->amIBusy;
-                p["used"] = b ? b->timesGranted : 0;
-                powers.push_back(std::move(p));
+                states.push_back(b && b->amIBusy                 ? "busy"
+                                 : static_cast<int>(i) < offered ? "ready"
+                                                                 : "locked");
+                used.push_back(b ? b->timesGranted : 0);
             }
-            j["powerUps"] = std::move(powers);
+            j["powerUps"] = std::move(states);
+            j["powerUpsUsed"] = std::move(used);
         }
         if (auto* ads = Game::Scripts::ADManager::instance.Get()) {
             j["adsShown"] = ads->adsShown;

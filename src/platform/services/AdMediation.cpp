@@ -44,9 +44,9 @@ void AdMediation::ConfigureFromDeployment(const std::filesystem::path& deploymen
 }
 
 std::string AdMediation::MaskedKey(std::string_view key) {
+    // Not even a part of the key: a log may travel further than the deployment file.
     if (key.empty()) return "(none)";
-    std::string tail = key.size() > 12 ? std::string(key.substr(key.size() - 4)) : "";
-    return "****" + tail + " (" + std::to_string(key.size()) + " characters)";
+    return "(" + std::to_string(key.size()) + " characters)";
 }
 
 double AdMediation::Now() const { return world_.time().unscaledTime; }

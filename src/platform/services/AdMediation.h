@@ -60,7 +60,7 @@ public:
     // an error and never initialises.
     void InitializeSdk();
     bool IsInitialized() const { return initialized_; }
-    // How a key may appear in logs: its last four characters and its length.
+    // How a key may appear in logs: its length only.
     static std::string MaskedKey(std::string_view key);
 
     Event<> OnSdkInitializedEvent;

@@ -39,6 +39,8 @@ AdMediationSettings AdMediationSettings::Load(const std::filesystem::path& deplo
     ReadNumber(j, "adFillRate", s.fillRate, deploymentFile);
     ReadNumber(j, "adLatencySeconds", s.latencySeconds, deploymentFile);
     ReadNumber(j, "adFailureRate", s.failureRate, deploymentFile);
+    ReadNumber(j, "adInterstitialSeconds", s.interstitialSeconds, deploymentFile);
+    ReadNumber(j, "adRewardedSeconds", s.rewardedSeconds, deploymentFile);
     return s.Validated();
 }
 

@@ -11,10 +11,10 @@ struct AdMediationSettings {
     float fillRate = 1;             // adFillRate: share of answered loads that bring an ad
     float latencySeconds = 1;       // adLatencySeconds: real seconds from a load request to its report
     float failureRate = 0;          // adFailureRate: share of loads that fail with a network error
-    float interstitialSeconds = 5;  // real seconds an interstitial plays
-    float rewardedSeconds = 15;     // real seconds a rewarded ad plays before it pays
+    float interstitialSeconds = 5;  // adInterstitialSeconds: real seconds an interstitial plays
+    float rewardedSeconds = 15;     // adRewardedSeconds: real seconds a rewarded ad plays before it pays
 
-    // The three ad fields of a deployment file; a missing file or field keeps the default (the
+    // The ad fields of a deployment file; a missing file or field keeps the default (the
     // deployment loader reports a missing or malformed file), a bad value logs one error line.
     static AdMediationSettings Load(const std::filesystem::path& deploymentFile);
     // --ad-fill and --ad-latency, when given.
