@@ -177,5 +177,36 @@ TEST(BalloonScene, ATapOnAnAffordablePriceTagBuysThePlatform) {
         << cell;
 }
 
+TEST(BalloonScene, TwoBoughtWorkersMergeWhenOneIsDraggedOntoTheOther) {
+    TempFolder shared;
+    {
+        World w;  // the first run begins the tutorial; the second plays free of it
+        w.System<StorageSystem>().Open(shared.Path());
+        w.RegisterScene("Balloon", scenes::BuildBalloonScene);
+        w.LoadScene("Balloon");
+        w.Step(3);
+    }
+    World w;
+    w.System<StorageSystem>().Open(shared.Path());
+    // Bench 1's worker, picked at its middle, let go over bench 0.
+    w.System<InputSystem>().Play(
+        Script("1.0 press AddWorkerButton\n1.5 press AddWorkerButton\n"
+               "2.5 drag 540 1532 244 1630 0.4\n4 wait\n"));
+    w.RegisterScene("Balloon", scenes::BuildBalloonScene);
+    w.LoadScene("Balloon");
+    w.StepSeconds(2.2);
+    PlatformManager& grid = *PlatformManager::Existing();
+    ASSERT_TRUE(grid.gridTransforms[0].isFull);
+    ASSERT_TRUE(grid.gridTransforms[1].isFull);
+    w.StepSeconds(2);
+    EXPECT_TRUE(grid.gridTransforms[0].isFull);
+    EXPECT_FALSE(grid.gridTransforms[1].isFull);
+    EXPECT_EQ(grid.gridTransforms[0].platformWorkerMergeController->mergeIndex, 1);
+    EXPECT_EQ(w.FindObjectsOfType<WorkerMergeController>().size(), 1u);
+    const std::string cell = ReadText(shared.Path() / "cell.json");
+    EXPECT_EQ(cell.rfind(R"({"saveWorkers":[{"isLocked":false,"isFull":true,"workerLevel":1,)", 0), 0u)
+        << cell;
+}
+
 }  // namespace
 }  // namespace balloon_test
