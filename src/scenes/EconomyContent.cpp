@@ -383,8 +383,8 @@ void AddEconomyContent(World& world) {
     auto* shop = child("ButtonsManager")->AddComponent<ButtonsManager>();
     CopyPrices(*shop, Game::Settings::ShopSettings::Current());
     BuildShopBar(hud, *shop);
+    auto powers = BuildPowerUps(hud);  // before the panel, which covers them while it is open
     BuildUpgradePanel(hud, *shop);
-    auto powers = BuildPowerUps(hud);
     BuildPopUp(world, *child("PopUpAddController")->AddComponent<PopUpAddController>(), powers);
     BuildTutorial(hud, *child("TutorialManager")->AddComponent<TutorialManager>(), *shop, world);
 }
