@@ -21,11 +21,9 @@ float HoseAnimatorController::StepTime() {
 }
 
 void HoseAnimatorController::ResetHose() {
+    // Pulses already under way run to their end.
     for (auto& bone : hoseBones)
-        if (platform::SceneObject* b = bone.Get()) {
-            platform::Tweens::Kill(b->transform());
-            b->transform().SetLocalScale({1, 1, 1});
-        }
+        if (platform::SceneObject* b = bone.Get()) b->transform().SetLocalScale({1, 1, 1});
 }
 
 void HoseAnimatorController::StartAnim() { AnimTimer(); }

@@ -86,6 +86,13 @@ TEST(Hose, APulseSwellsEachSegmentInTurn) {
     EXPECT_NEAR(b->transform().localScale().z, 3.f, 1e-3f);
     w.StepSeconds(0.1);
     EXPECT_NEAR(b->transform().localScale().y, 1.f, 1e-3f);
+    // A reset during a pulse puts the segments back, and the pulse under way goes on.
+    h->StartAnim();
+    w.StepSeconds(0.1);
+    h->ResetHose();
+    EXPECT_EQ(a->transform().localScale(), Vector3::One());
+    w.StepSeconds(0.1);
+    EXPECT_NEAR(b->transform().localScale().y, 3.f, 1e-3f);
 }
 
 TEST(WorkerController, EachAnimatedStrokePulsesTheHoseAndTakesTheNewSpeed) {
