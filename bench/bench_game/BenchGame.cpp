@@ -1,0 +1,238 @@
+// bench_game: the whole game. The heaviest frame (a door break with 150 coins, 30 flying balloons
+// and 9 pumping workers), headless speed under autoplay, cold start to the first interactive frame
+// (offscreen driver), peak resident memory over ten minutes of autoplay, and heap allocations per
+// frame in steady play. Figures are reported as counters, never asserted.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "bench_game/GameRig.h"
+#include "common/AllocCounter.h"
+#include "game/balloons/Baloon.h"
+#include "game/balloons/JsonSave.h"
+#include "game/balloons/SpawnManager.h"
+#include "game/balloons/WorkerController.h"
+#include "game/door/DoorManager.h"
+#include "game/frame/CurrentLevelManager.h"
+#include "platform/input/InputEvent.h"
+#include "platform/ui/EventSystem.h"
+
+namespace bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+// The default layout as a first run writes it, every platform open and holding a level-1 worker.
+std::string NineWorkerLayout() {
+    static std::string text = [] {
+        GameRig first("layout");
+        first.StepIntoGame(5);
+        Game::Scripts::SaveClassWorker cell;
+        std::string error;
+        std::ifstream in(first.data / Game::Scripts::JsonSave::kFileName);
+        std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!Game::Scripts::JsonSave::FromText(raw, cell, error)) return std::string();
+        for (auto& w : cell.saveWorkers) {
+            w.isLocked = false;
+            w.isFull = true;
+            w.workerLevel = 0;
+        }
+        return Game::Scripts::JsonSave::ToText(cell);
+    }();
+    return text;
+}
+
+void Tap(platform::World& world, platform::Vector2 at) {
+    auto& input = world.System<platform::InputSystem>();
+    platform::InputEvent e;
+    e.position = at;
+    e.kind = platform::InputEvent::Kind::PointerDown;
+    input.Feed(e);
+    e.kind = platform::InputEvent::Kind::PointerUp;
+    input.Feed(e);
+}
+
+// (a) The heaviest moment: door level 5 pours its 150 coins while 30 flying balloons lift off and
+// 9 workers pump. Update and physics of each of the 180 frames after the break, headless.
+void BM_HeaviestFrame(benchmark::State& state) {
+    const std::string layout = NineWorkerLayout();
+    std::vector<double> us;
+    int balloons = 0, workers = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameRig rig("heavy", {}, [&](const fs::path& d) {
+            WriteText(d / "prefs.json",
+                      R"({"DoorLevel":{"i":5},"CurrentDoorHealth":{"i":1},"DoorHealth":{"i":1000000},)"
+                      R"("Json":{"i":1},"Tutorial":{"i":1},"Money":{"i":1000}})");
+            if (!layout.empty()) WriteText(d / Game::Scripts::JsonSave::kFileName, layout);
+        });
+        rig.StepIntoGame(60);
+        auto* spawner = rig.world->FindObjectOfType<Game::Scripts::SpawnManager>();
+        for (int i = 0; i < 30 && spawner; ++i) {
+            spawner->CutBaloon();
+            rig.world->Step(2);
+        }
+        rig.world->StepSeconds(3);  // the balloons reach the door and press against it
+        balloons = static_cast<int>(rig.world->FindObjectsOfType<Game::Scripts::Baloon>().size());
+        workers = 0;
+        for (auto* w : rig.world->FindObjectsOfType<Game::Scripts::WorkerController>())
+            workers += w != nullptr;
+        auto* door = rig.world->FindObjectOfType<Game::Scripts::DoorManager>();
+        auto* hub = rig.world->FindObjectOfType<Game::Scripts::CurrentLevelManager>();
+        if (!door || !hub) {
+            state.SkipWithError("the scene has no door or no hub");
+            break;
+        }
+        state.ResumeTiming();
+        hub->OnDoorHealthChanged(door->doorHealth);
+        for (int f = 0; f < 180; ++f) {
+            auto t0 = Clock::now();
+            rig.world->Step(1);
+            us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
+    }
+    state.counters["p50_us"] = Percentile(us, 0.5);
+    state.counters["p99_us"] = Percentile(us, 0.99);
+    state.counters["max_us"] = Percentile(us, 1.0);
+    state.counters["p99_over_2ms"] = Percentile(us, 0.99) / 2000.0;
+    state.counters["flying_balloons"] = balloons;
+    state.counters["workers"] = workers;
+}
+BENCHMARK(BM_HeaviestFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// (b) Game seconds simulated per wall second, the whole game under autoplay from a fresh start.
+void BM_HeadlessSpeed(benchmark::State& state) {
+    const double gameSeconds = static_cast<double>(state.range(0));
+    double wall = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameRig rig("speed", {.autoplay = true, .seed = 7});
+        rig.StepIntoGame(1);
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        rig.world->StepSeconds(gameSeconds);
+        wall += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    state.counters["game_s_per_wall_s"] = gameSeconds * static_cast<double>(state.iterations()) / wall;
+    state.counters["over_goal_1000"] = gameSeconds * static_cast<double>(state.iterations()) / wall / 1000.0;
+}
+BENCHMARK(BM_HeadlessSpeed)->Arg(60)->Arg(600)->Iterations(1)->Unit(benchmark::kSecond);
+
+// (c) Cold start: open the window (SDL offscreen driver), make the world, show the splash, load the
+// game scene, until the first frame rendered with the game scene taking input.
+void BM_ColdStartToFirstInteractiveFrame(benchmark::State& state) {
+    if (!std::getenv("SDL_VIDEODRIVER")) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!std::getenv("SDL_AUDIODRIVER")) ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<double> ms, windowMs, sceneMs;
+    int frames = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        std::string error;
+        auto window = platform::Window::Open({}, &error);
+        windowMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        if (!window) {
+            state.SkipWithError(("no window: " + error).c_str());
+            break;
+        }
+        {
+            GameRig rig("cold", {.window = window.get()});
+            std::vector<platform::InputEvent> events;
+            frames = 0;
+            bool sceneSeen = false;
+            while (frames < 2000) {
+                if (!sceneSeen && rig.InGame()) {
+                    sceneSeen = true;
+                    sceneMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                }
+                events.clear();
+                window->PollEvents(events);
+                bool ready = rig.InGame() && platform::EventSystem::current();
+                rig.world->Frame(1.f / 60.f);
+                ++frames;
+                if (ready) break;  // this frame ran and drew with the game scene taking input
+            }
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            state.PauseTiming();
+        }
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["median_ms"] = Percentile(ms, 0.5);
+    state.counters["max_ms"] = Percentile(ms, 1.0);
+    state.counters["frames"] = frames;
+    state.counters["window_open_ms"] = Percentile(windowMs, 0.5);
+    state.counters["game_scene_loaded_ms"] = Percentile(sceneMs, 0.5);
+    state.counters["over_goal_300ms"] = Percentile(ms, 0.5) / 300.0;
+}
+BENCHMARK(BM_ColdStartToFirstInteractiveFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// (c) Peak resident memory of the game itself over ten minutes of headless autoplay.
+void BM_PeakResidentTenMinuteAutoplay(benchmark::State& state) {
+    long peakKb = 0;
+    for (auto _ : state) {
+        fs::path d = FreshFolder("rss");
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            std::string bin = std::string(BD_BINARY_DIR) + "/balloon-door";
+            std::string dir = d.string();
+            ::execl(bin.c_str(), bin.c_str(), "--headless", "--autoplay", "--seconds", "600", "--seed", "3",
+                    "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        struct rusage usage {};
+        ::wait4(pid, &status, 0, &usage);
+        fs::remove_all(d);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the game did not end cleanly");
+            break;
+        }
+        peakKb = std::max(peakKb, usage.ru_maxrss);
+    }
+    state.counters["peak_rss_mb"] = static_cast<double>(peakKb) / 1024.0;
+    state.counters["over_goal_100mb"] = static_cast<double>(peakKb) / 1024.0 / 100.0;
+}
+BENCHMARK(BM_PeakResidentTenMinuteAutoplay)->Iterations(1)->Unit(benchmark::kSecond);
+
+// (d) Heap allocations per frame in steady play: workers pump, a tap every third of a second, the
+// balloon is cut and flies, the wallet pays. With the bot (range 1) its own looking-around counts too.
+void BM_AllocationsPerFrame(benchmark::State& state) {
+    const bool bot = state.range(0) != 0;
+    double perFrame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameRig rig("alloc", {.autoplay = bot, .seed = 5}, [](const fs::path& d) {
+            WriteText(d / "prefs.json", R"({"Tutorial":{"i":1},"Money":{"i":400}})");
+        });
+        rig.StepIntoGame(1);
+        auto play = [&](int frames) {
+            for (int f = 0; f < frames; ++f) {
+                if (!bot && f % 20 == 0) Tap(*rig.world, {270, 480});
+                rig.world->Step(1);
+            }
+        };
+        play(60 * 60);  // warm: pools filled, containers at their working sizes
+        state.ResumeTiming();
+        const uint64_t before = Allocations();
+        const int frames = 60 * 30;
+        play(frames);
+        perFrame = static_cast<double>(Allocations() - before) / frames;
+    }
+    state.counters["allocs_per_frame"] = perFrame;
+}
+BENCHMARK(BM_AllocationsPerFrame)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace bench
