@@ -294,11 +294,11 @@ void BuildPopUp(World& world, PopUpAddController& popUp, const std::array<AddBut
 }
 
 void BuildTutorial(Transform& hud, TutorialManager& tutorial, ButtonsManager& shop, World& world) {
-    UiImage* frame = Image(hud, "TutorialTextFrame", {0.5f, 1}, {0, -520}, {960, 150},
+    UiImage* frame = Image(hud, "TutorialTextFrame", {0.5f, 1}, {0, -935}, {960, 130},
                            Color(0.05f, 0.07f, 0.14f, 0.85f), ImageShape::RoundedRectangle, false);
     frame->cornerRadius = 50;
     tutorial.tutorialTextObject = &frame->sceneObject();
-    tutorial.tutorialText = Text(frame->transform(), "TutorialText", {0, 0}, {920, 130}, "", 54);
+    tutorial.tutorialText = Text(frame->transform(), "TutorialText", {0, 0}, {920, 120}, "", 52);
     frame->sceneObject().SetActive(false);
     tutorial.tutorialStrings = TutorialLines();
 
@@ -347,14 +347,14 @@ const std::vector<int32_t>& InterstitialDurations() {
 
 const std::vector<std::string>& TutorialLines() {
     static const std::vector<std::string> lines = {
-        "BUY A WORKER",                    // 0
-        "DRAG IT ONTO A PLATFORM",         // 1
-        "TAP TO SPEED UP THE BALLOON",     // 2
-        "",                                // 3
-        "DRAG ONE WORKER ONTO THE OTHER",  // 4
-        "SELL THE BALLOON",                // 5
-        "OPEN A NEW PLATFORM",             // 6
-        "OPEN THE UPGRADES",               // 7
+        "BUY A WORKER",                 // 0
+        "DRAG IT ONTO A PLATFORM",      // 1
+        "TAP TO SPEED UP THE BALLOON",  // 2
+        "",                             // 3
+        "MERGE THE TWO WORKERS",        // 4
+        "SELL THE BALLOON",             // 5
+        "OPEN A NEW PLATFORM",          // 6
+        "OPEN THE UPGRADES",            // 7
     };
     return lines;
 }
