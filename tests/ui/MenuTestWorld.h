@@ -13,10 +13,13 @@
 #include "framework/managers/GameManager.h"
 #include "framework/managers/InputManager.h"
 #include "framework/managers/PersistManager.h"
+#include "framework/managers/SoundManager.h"
 #include "game/frame/MenuManager.h"
 #include "levels/GameSettings.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelSettings.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/services/DeploymentSystem.h"
@@ -68,6 +71,10 @@ struct MenuWorld {
         persist = manager.operator()<VorletGame::Managers::PersistManager>("PersistManager");
         manager.operator()<VorletGame::Managers::FeedbackManager>("FeedbackManager");
         manager.operator()<VorletGame::Managers::InputManager>("InputManager");
+        platform::SceneObject* sound = w.CreateObject("SoundManager");
+        sound->AddComponent<platform::AudioSource>();
+        sound->AddComponent<VorletGame::Managers::SoundManager>()->sounds = {
+            {"click", w.System<platform::AudioSystem>().Find("click")}};
         menu = manager.operator()<VorletGame::Managers::MenuManager>("MenuManager");
         levels = manager.operator()<Game::Scripts::Levels::LevelManager>("LevelManager");
         platform::SceneObject* canvas = w.CreateObject("Canvas");

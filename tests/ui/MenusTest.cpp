@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/storage/StorageSystem.h"
 #include "platform/ui/Slider.h"
@@ -101,12 +102,19 @@ TEST(Menus, EachSwitchShowsItsOffMarkAndIsSavedAtOnce) {
         MenuWorld m([&](World& w) { w.System<StorageSystem>().prefs().SetInt(c.key, 0); });
         m.Press("SettingsButton");
         EXPECT_TRUE(m.Shown(c.mark)) << c.key;
+        const bool sound = std::string(c.key) == "SoundsEnabled";
+        AudioSystem& audio = m.w.System<AudioSystem>();
+        const int voices = audio.playingVoiceCount();
         m.Press(c.button);
         EXPECT_FALSE(m.Shown(c.mark)) << c.key;
         EXPECT_EQ(PlayerPrefs::GetInt(c.key, -1), 1) << c.key;
+        EXPECT_EQ(audio.playingVoiceCount(), voices + 1) << c.key;  // the click, sound being on
+        m.w.Step(60);
         m.Press(c.button);
         EXPECT_TRUE(m.Shown(c.mark)) << c.key;
         EXPECT_EQ(PlayerPrefs::GetInt(c.key, -1), 0) << c.key;
+        // Sound is switched off before the click is asked for, so turning it off is silent.
+        EXPECT_EQ(audio.playingVoiceCount(), sound ? 0 : 1) << c.key;
     }
 }
 
