@@ -93,6 +93,7 @@ void AdOverlay::Open(const AdInfo& ad, float seconds) {
     title_->text = ad.format == AdFormat::Rewarded ? "Rewarded ad" : "Advertisement";
     network_->text = ad.networkName;
     root_->SetActive(true);
+    shownWhole_ = -1;
     // Presses need a dispatcher; a scene without one gets one for as long as the ad is up.
     if (!EventSystem::current()) {
         SceneObject* e = world_.CreateObject("AdEventSystem", &root_->transform());
@@ -105,6 +106,10 @@ void AdOverlay::Open(const AdInfo& ad, float seconds) {
 void AdOverlay::Tick(float secondsLeft, bool rewardEarned) {
     if (!countdown_) return;
     const int whole = static_cast<int>(std::ceil(secondsLeft - 1e-4f));
+    // Written only when the shown number changes: no new string every frame.
+    if (whole == shownWhole_ && rewardEarned == shownEarned_) return;
+    shownWhole_ = whole;
+    shownEarned_ = rewardEarned;
     if (format_ == AdFormat::Rewarded)
         countdown_->text = rewardEarned ? "Reward earned" : "Reward in " + std::to_string(whole) + " s";
     else

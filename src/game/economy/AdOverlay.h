@@ -42,6 +42,8 @@ private:
     platform::Ref<platform::SceneObject> root_;
     platform::Ref<platform::SceneObject> ownEventSystem_;
     platform::Ref<platform::UiText> title_, network_, countdown_;
+    int shownWhole_ = -1;
+    bool shownEarned_ = false;
 };
 
 }  // namespace Game::Scripts

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EconomySceneSupport.h"
+#include "game/economy/AdOverlay.h"
 #include "game/economy/OfferCountdown.h"
 #include "game/economy/RewardedAd.h"
 
@@ -110,6 +111,29 @@ TEST(ADManager, ARewardClosedEarlyIsNeverPaidAndLaterRewardsPayOnlyTheirOwnReque
     EXPECT_EQ(paid, (std::vector<char>{'b', 'c'}));
     EXPECT_EQ(rig.ads->rewardsPaid, 2);
     EXPECT_TRUE(rig.ads->OnAdReceivedRewardEvent_Rewarded.Empty());
+}
+
+TEST(ADManager, TheOverlayCountsDownToTheRewardAndItsCloseButtonEndsTheAd) {
+    AdRig rig;
+    rig.w.StepSeconds(2);
+    int paid = 0;
+    rig.ads->ShowRewardedAd([&paid] { ++paid; });
+    ASSERT_TRUE(rig.StepUntilShowing(1));
+    auto* overlay = dynamic_cast<Game::Scripts::AdOverlay*>(rig.net().presenter());
+    ASSERT_NE(overlay, nullptr);
+    rig.w.Step(1);
+    EXPECT_TRUE(overlay->isOpen());
+    EXPECT_EQ(overlay->countdownText(), "Reward in 15 s");
+    rig.w.StepSeconds(10);
+    EXPECT_EQ(overlay->countdownText(), "Reward in 5 s");
+    rig.w.StepSeconds(5.1);
+    EXPECT_EQ(overlay->countdownText(), "Reward earned");
+    Button* close = FindButton(rig.w, Game::Scripts::AdOverlay::kCloseButton);
+    ASSERT_NE(close, nullptr);
+    close->onClick.Raise();
+    rig.w.Step(3);
+    EXPECT_FALSE(overlay->isOpen());
+    EXPECT_EQ(paid, 1);
 }
 
 TEST(ADManager, ARequestWhileNoneIsReadyKeepsNoCallback) {
