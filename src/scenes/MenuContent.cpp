@@ -473,18 +473,36 @@ SceneObject* BuildConsoleView(Transform& home) {
     return view;
 }
 
+// Lights the tab of the view the home page shows (it picks its first view again on each opening).
+class TabHighlight : public Behaviour {
+public:
+    Ref<UI::EditorHome> home;
+    std::vector<Ref<UiImage>> tabs;  // in the order of the home page's views
+
+    void OnLateFrame() override {
+        UI::EditorHome* h = home.Get();
+        if (!h) return;
+        for (size_t i = 0; i < tabs.size() && i < h->views.size(); ++i)
+            if (UiImage* tab = tabs[i].Get())
+                tab->color = h->views[i].view.Get() == h->activeView.Get() ? kAccent : kButton;
+    }
+};
+
 UI::EditorHome* BuildHomePage(Transform& card, UI::EditorPanel* panel,
                               UI::EditorGameSettings*& gameSettings) {
     SceneObject* page = Node(card, "HomePage", Fill());
     page->SetActive(false);
     auto* home = page->AddComponent<UI::EditorHome>();
     Transform& t = page->transform();
+    auto* highlight = page->AddComponent<TabHighlight>();
+    highlight->home = home;
     const char* tabs[4][2] = {
         {"TabGame", "GAME"}, {"TabCamera", "CAMERA"}, {"TabDevice", "DEVICE"}, {"TabConsole", "CONSOLE"}};
     for (int i = 0; i < 4; ++i) {
         Button* tab = MakeButton(t, tabs[i][0], Top({-345 + i * 230.f, -180}, {215, 110}),
                                  Labelled(kButton, tabs[i][1], 38));
         OnClick<UI::EditorHome>(tab, home, [i](UI::EditorHome& h) { h.OnPageChange(i); });
+        highlight->tabs.push_back(tab->GetComponent<UiImage>());
     }
     gameSettings = BuildGameView(t, panel);
     SceneObject* camera = nullptr;
