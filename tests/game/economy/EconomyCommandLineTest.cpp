@@ -1,5 +1,5 @@
-// The game's ad settings from the outside: the deployment file's key and units, the fill and
-// latency overrides, and a key that never reaches the log.
+// The economy from the outside: the first-run tutorial played by its script, the deployment
+// file's ad key and units, the fill and latency overrides, and a key that never reaches the log.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -50,6 +50,19 @@ struct Folder {
 
 // Accepts the first offer at once and watches its ad to the end.
 const char* kWatch = "12.8 press PopUpAcceptButton\n29.5 press AdCloseButton\n30.5 wait\n";
+
+TEST(EconomyCommandLine, TheTutorialScriptPlaysThroughOnAFreshDataFolder) {
+    Folder d;
+    RunResult r = Exec("--seconds 33 --seed 5 --data-dir " + d.path.string() + " --script " +
+                       std::string(BD_SOURCE_DIR) + "/tests/scripts/tutorial.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.summary["Tutorial"], 1);
+    EXPECT_EQ(r.summary["tutorialRunning"], false);
+    EXPECT_EQ(r.summary["CINCOME"], 1);
+    EXPECT_EQ(r.summary["powerUpsUsed"][0], 1);
+    EXPECT_EQ(r.summary["rewardsPaid"], 1);
+    EXPECT_EQ(r.summary["openedADD"], 2);
+}
 
 TEST(AdCommandLine, TheDeploymentFileNamesTheUnitsAndTheKeyIsNeverLogged) {
     Folder d;
