@@ -65,6 +65,10 @@ TEST_F(OpenPanel, AWrongCodeClearsTheEntryAndPlaysTheFailureHaptic) {
     EXPECT_EQ(m.Haptics(), std::vector<int>{kFailure});
     Type("43210");  // the right code plus a digit
     m.Press("KeyOk");
+    // The warning flash runs on real time: the page keeps game time stopped.
+    EXPECT_TRUE(m.Shown("WrongEffect"));
+    m.w.Step(12);
+    EXPECT_FALSE(m.Shown("WrongEffect"));
     EXPECT_EQ(Stars(), "");
     EXPECT_EQ(login->currentPassword, "");
     EXPECT_TRUE(m.Shown("LoginPage"));
