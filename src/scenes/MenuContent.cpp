@@ -17,6 +17,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/services/CameraSystem.h"
 #include "platform/services/DebugConsole.h"
@@ -228,6 +229,25 @@ void SliderParts(Slider* slider, Transform& track, Color fillColor, bool handle)
     }
 }
 
+// The keypad from a keyboard too (digits, Backspace, Return), while the login page is up.
+class KeypadKeys : public Behaviour {
+public:
+    Ref<UI::EditorLogin> login;
+
+    void OnFrame() override {
+        UI::EditorLogin* l = login.Get();
+        if (!l) return;
+        const InputSystem& input = world().System<InputSystem>();
+        for (char d = '0'; d <= '9'; ++d) {
+            const char key[2] = {d, 0};
+            const char pad[9] = {'K', 'e', 'y', 'p', 'a', 'd', ' ', d, 0};
+            if (input.GetKeyDown(key) || input.GetKeyDown(pad)) l->OnPressedKey(std::string(1, d));
+        }
+        if (input.GetKeyDown("Backspace")) l->OnRemoveButton();
+        if (input.GetKeyDown("Return") || input.GetKeyDown("Keypad Enter")) l->OnOkayButton();
+    }
+};
+
 // The login page: the typed code as stars, a red flash for a wrong code, and the keypad.
 UI::EditorLogin* BuildLoginPage(Transform& card, UI::EditorPanel* panel, const std::string& passwordHash) {
     SceneObject* page = Node(card, "LoginPage", Fill());
@@ -244,6 +264,7 @@ UI::EditorLogin* BuildLoginPage(Transform& card, UI::EditorPanel* panel, const s
     login->virtualPassword = code;
     login->wrongEffect = &flash->sceneObject();
     login->editorPanel = panel;
+    page->AddComponent<KeypadKeys>()->login = login;
 
     const char* rows[4][3] = {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}, {"Remove", "0", "Ok"}};
     for (int r = 0; r < 4; ++r)

@@ -104,6 +104,20 @@ TEST_F(OpenPanel, TheRightCodeOpensTheHomePageWhichStaysUntilTheNextStart) {
     EXPECT_FLOAT_EQ(m.w.time().timeScale, 0.f);
 }
 
+TEST_F(OpenPanel, AKeyboardTypesOnTheKeypadToo) {
+    std::string error;
+    auto script = ScriptedInput::Parse(
+        "0 key 4\n0 key Keypad 3\n0 key 9\n0 key Backspace\n0 key 2\n0 key 1\n0 key Return\n", "keys.txt",
+        &error);
+    ASSERT_TRUE(script) << error;
+    m.w.System<InputSystem>().Play(*script);
+    m.w.Step(10);
+    EXPECT_EQ(Stars(), "***");
+    EXPECT_TRUE(m.Shown("LoginPage"));
+    m.w.Step(10);
+    EXPECT_TRUE(m.Shown("HomePage"));
+}
+
 TEST(DeveloperPanel, WithNoCodeSetNoEntryOpensIt) {
     MenuWorld m([](World& w) { w.System<DeploymentSystem>().Set({}); });
     m.game->EditorButtonTapped();
