@@ -13,6 +13,7 @@
 //   Tutorial         "TutorialPanel"
 //   Developer panel  "EditorPanel", "EditorCloseButton"
 //     login page     "LoginPage", "CodeText", "WrongEffect", "Key0".."Key9", "KeyRemove", "KeyOk"
+//                    (a keyboard's digits, Backspace and Return work the keypad too)
 //     home page      "HomePage", tabs "TabGame", "TabCamera", "TabDevice", "TabConsole"
 //     game view      "GameView", "LevelsDropdown", "LoadLevelButton", "HoseSpeedField" (its
 //                    "HoseSpeedSlider", "HoseSpeedInput", "HoseSpeedReset"), "CoolDownField" (its
