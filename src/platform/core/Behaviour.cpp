@@ -1,9 +1,13 @@
 #include "platform/core/Behaviour.h"
 
+#include "platform/core/BehaviourPool.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace platform {
+
+void* Behaviour::operator new(std::size_t size) { return BehaviourPool::Allocate(size); }
+void Behaviour::operator delete(void* p, std::size_t size) noexcept { BehaviourPool::Free(p, size); }
 
 Behaviour::~Behaviour() = default;
 

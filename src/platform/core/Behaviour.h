@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,14 @@ public:
 
     Behaviour() = default;
     ~Behaviour() override;
+
+    // Behaviours come from size-classed pools (see BehaviourPool.h) so that ticks walk dense memory.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t al) { return ::operator new(size, al); }
+    static void operator delete(void* p, std::size_t, std::align_val_t al) noexcept {
+        ::operator delete(p, al);
+    }
 
     SceneObject& sceneObject() const { return *owner_; }
     Transform& transform() const;

@@ -470,10 +470,8 @@ void World::RunTicks(int kind, void (Behaviour::*fn)()) {
     // No snapshot: a behaviour leaving the list during the pass leaves a hole (null), one joining it
     // is appended past `n` and first ticks next frame. Indexed, as an append may reallocate.
     const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = list[i].b;
-        if (b) (b->*fn)();
-    }
+    for (size_t i = 0; i < n; ++i)
+        if (Behaviour* b = list[i].b) (b->*fn)();
 }
 
 void World::RunFirstFrames() {
