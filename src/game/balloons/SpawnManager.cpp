@@ -42,6 +42,19 @@ UI::GamePanel* Panel() {
     return menu ? menu->GamePanel() : nullptr;
 }
 
+// Shop counters from the preference store; a damaged store can hold a negative one, which would put
+// the cap at or below an empty balloon's value.
+int StoredCounter(const char* key) {
+    const int v = PlayerPrefs::GetInt(key, 0);
+    if (v >= 0) return v;
+    platform::Log::Warning(std::string("SpawnManager: the stored \"") + key + "\" is " + std::to_string(v) +
+                           "; 0 is used");
+    return 0;
+}
+
+// Sums of money in 64 bits, saturated to the stored int's range.
+int SaturatedMoney(double value) { return static_cast<int>(std::clamp(value, -2147483647.0, 2147483647.0)); }
+
 int IncomeMultiplier() {
     const CurrentLevelManager* hub = CurrentLevelManager::Existing();
     return hub ? hub->incomeMultiplierIndex : 1;
@@ -76,7 +89,7 @@ void SpawnManager::OnDeactivate() {
 
 void SpawnManager::OnBaloonShapeChanged() {
     // The shop stores the new counter before it raises the event.
-    baloonClampIndex = PlayerPrefs::GetInt(kCBaloonKey, 0) * 400 + 400;
+    baloonClampIndex = StoredCounter(kCBaloonKey) * 400 + 400;
 }
 
 void SpawnManager::OnFirstFrame() {
@@ -84,7 +97,7 @@ void SpawnManager::OnFirstFrame() {
     speedUpgrade = PlayerPrefs::GetInt(kSpeedBaloonKey, 0);
     ShowMultiplier();
     balonScale = {1, 1, 1};
-    baloonClampIndex = PlayerPrefs::GetInt(kCBaloonKey, 0) * 400 + 400;
+    baloonClampIndex = StoredCounter(kCBaloonKey) * 400 + 400;
     CreateBaloon();
     LoadWorkers();
     InfilateBaloon();
@@ -165,9 +178,10 @@ void SpawnManager::InfilateBaloon() {
     // Past 6 the body stops growing visibly while the value goes on rising.
     if (body && body->transform().localScale().x <= 6.f)
         body->transform().SetLocalScale(Vector3{2.5f, 2.5f, 2.5f} + balonScale * 0.125f);
-    baloonIndex = balonScale.x * static_cast<float>(PlayerPrefs::GetInt(kBaloonIndexKey, 0) * 10 + 10) - 10.f;
+    baloonIndex = balonScale.x * (static_cast<float>(StoredCounter(kBaloonIndexKey)) * 10.f + 10.f) - 10.f;
     ShowValue();
-    if (baloonIndex >= static_cast<float>(baloonClampIndex)) CutBaloon();
+    // A new balloon already past the cap (damaged counters) is cut next frame, not recursively now.
+    if (!cutting_ && baloonIndex >= static_cast<float>(baloonClampIndex)) CutBaloon();
 }
 
 void SpawnManager::ShowValue() {
@@ -186,10 +200,13 @@ void SpawnManager::CutBaloon() {
     balonScale = {1, 1, 1};
     body->SetActive(false);
 
-    const int ceiling = static_cast<int>(std::ceil(baloonIndex));
+    const int ceiling = SaturatedMoney(std::ceil(baloonIndex));
     const int income = PlayerPrefs::GetInt(kIncomeKey, 0);
     const int multiplier = IncomeMultiplier();
-    if (UI::GamePanel* panel = Panel()) panel->OnMoneyChanged(multiplier * (ceiling + income), false, false);
+    if (UI::GamePanel* panel = Panel())
+        panel->OnMoneyChanged(
+            SaturatedMoney(static_cast<double>(multiplier) * (static_cast<double>(ceiling) + income)), false,
+            false);
 
     platform::SceneObject* at = spawnPoint.Get();
     platform::Transform& place = at ? at->transform() : transform();
@@ -206,10 +223,13 @@ void SpawnManager::CutBaloon() {
             text->transform().SetPositionAndRotation(transform().position() + Vector3{0, 0.5f, -1},
                                                      platform::Quaternion::Identity());
             if (auto* money = text->GetComponent<UI::MoneyTextController>())
-                money->ManuelStart(multiplier * (income + static_cast<int>(baloonIndex)));
+                money->ManuelStart(SaturatedMoney(static_cast<double>(multiplier) *
+                                                  (static_cast<double>(income) + std::trunc(baloonIndex))));
         }
     ++baloonsCut;
+    cutting_ = true;
     CreateBaloon();
+    cutting_ = false;
 }
 
 void SpawnManager::OnFrame() {

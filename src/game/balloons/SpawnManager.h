@@ -90,7 +90,8 @@ private:
     platform::SceneObject* BaloonRoot() const;
     void FitLayoutToGrid();
 
-    int shownValue_ = -1;  // the value text's last number, so that it is only rewritten on change
+    bool cutting_ = false;  // a cut makes the next balloon, which must not cut in the same call
+    int shownValue_ = -1;   // the value text's last number, so that it is only rewritten on change
 };
 
 }  // namespace Game::Scripts

@@ -3,6 +3,9 @@
 // that is paid in one step once the last coin of a door has arrived.
 #include "game/economy/GamePanel.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <locale>
 
 #include "framework/utilities/TextConversion.h"
@@ -38,9 +41,17 @@ void GamePanel::ManuelStart() {
     AskShop(moneyIndex);
 }
 
+namespace {
+// The balance is an int in the store; a damaged store or a long run must not wrap it around.
+int Saturated(int64_t v) {
+    return static_cast<int>(
+        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
+
 void GamePanel::OnMoneyChanged(int moneyPlus, bool isLaterMoney, bool isGold) {
     if (isGold) {
-        temporaryMoney += moneyPlus;
+        temporaryMoney = Saturated(static_cast<int64_t>(temporaryMoney) + moneyPlus);
         if (platform::UiText* t = textMoneyMoveable.Get())
             t->text = "$+" + VorletGame::Utilities::Extensions::TextConversion::Format(
                                  temporaryMoney, "F0", std::locale::classic());
@@ -53,7 +64,7 @@ void GamePanel::OnMoneyChanged(int moneyPlus, bool isLaterMoney, bool isGold) {
         }
     }
     if (isLaterMoney) return;
-    moneyIndex += moneyPlus;
+    moneyIndex = Saturated(static_cast<int64_t>(moneyIndex) + moneyPlus);
     platform::PlayerPrefs::SetInt(kMoneyKey, moneyIndex);
     if (platform::UiText* t = moneyText.Get()) t->text = "$" + std::to_string(moneyIndex);
     AskShop(moneyIndex);
