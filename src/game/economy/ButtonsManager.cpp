@@ -113,8 +113,15 @@ void ButtonsManager::ResetCount() {
                                                      {kIncomePriceKey, incomeUpgradeStartCount},
                                                      {kBaloonLevelPriceKey, baloonLevelUpgradeStartCount},
                                                      {kSpeedPriceKey, speedUpgradeStartCount}};
-    for (const auto& [key, start] : seeds)
-        if (PlayerPrefs::GetFloat(key, 0.f) == 0.f) PlayerPrefs::SetFloat(key, static_cast<float>(start));
+    for (const auto& [key, start] : seeds) {
+        const float stored = PlayerPrefs::GetFloat(key, 0.f);
+        // A negative or endless price can only come from a damaged store: it would pay the buyer.
+        if (stored < 0.f || !std::isfinite(stored))
+            platform::Log::Warning(std::string("Shop: stored price ") + key +
+                                   " is not a price; using the start price");
+        if (stored == 0.f || stored < 0.f || !std::isfinite(stored))
+            PlayerPrefs::SetFloat(key, static_cast<float>(start));
+    }
     OnControl(static_cast<float>(Balance()));
 }
 
@@ -187,9 +194,11 @@ void ButtonsManager::PlaceWorker() {
 }
 
 float ButtonsManager::CalculatePrice(int baseValue, int index, int increment, float expoRatio) {
-    const int triangle = index * (index + 1) / 2;  // exact: index * (index + 1) is even
+    // In 64 bits, exact (index * (index + 1) is even) and without overflow for any stored counter.
+    const int64_t i = index;
+    const int64_t triangle = i * (i + 1) / 2;
     return std::floor(expoRatio * static_cast<float>(triangle) +
-                      static_cast<float>(baseValue + index * increment));
+                      static_cast<float>(static_cast<int64_t>(baseValue) + i * increment));
 }
 
 void ButtonsManager::DoFixer(platform::Transform& tr) { tr.SetRotation(platform::Quaternion::Identity()); }

@@ -3,6 +3,7 @@
 // button's cool-down on game time and the tutorial's gates.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "ShopRig.h"
@@ -18,13 +19,14 @@ TEST(ShopPrice, FormulaFloorsTheSumOfTheQuadraticAndLinearParts) {
         float price;
     };
     const std::vector<Case> cases = {
-        {100, 50, 10, 1, 160},   // 10 x 1 + 150
-        {100, 50, 10, 2, 230},   // 10 x 3 + 200
-        {100, 50, 10, 3, 310},   // 10 x 6 + 250
-        {10, 0, 2.5f, 1, 12},    // 12.5 floored
-        {10, 0, 2.5f, 2, 17},    // 7.5 + 10 = 17.5
-        {0, 0, 0.1f, 3, 0},      // 0.6 floored to 0
-        {50, 40, 15, 10, 1275},  // 15 x 55 + 450
+        {100, 50, 10, 1, 160},            // 10 x 1 + 150
+        {100, 50, 10, 2, 230},            // 10 x 3 + 200
+        {100, 50, 10, 3, 310},            // 10 x 6 + 250
+        {10, 0, 2.5f, 1, 12},             // 12.5 floored
+        {10, 0, 2.5f, 2, 17},             // 7.5 + 10 = 17.5
+        {0, 0, 0.1f, 3, 0},               // 0.6 floored to 0
+        {50, 40, 15, 10, 1275},           // 15 x 55 + 450
+        {0, 1, 1, 100000, 5000150000.f},  // a counter far beyond play: no overflow
     };
     for (const Case& c : cases)
         EXPECT_EQ(ButtonsManager::CalculatePrice(c.start, c.n, c.step, c.factor), c.price)
@@ -74,6 +76,18 @@ TEST(Shop, StoredPricesAndCountersSurviveARestart) {
     EXPECT_EQ(rig.Text(rig.shop->speedText), "$999");
     EXPECT_EQ(rig.Text(rig.shop->textMeshsLvl[ButtonsManager::kSpeed]), "LVL13");
     EXPECT_EQ(rig.Text(rig.shop->textMeshMoneyInc[ButtonsManager::kSpeed]), "2.2x > 2.3x");
+}
+
+TEST(Shop, ADamagedStoredPriceIsReplacedByTheStartPrice) {
+    for (float bad :
+         {-40.f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        ShopRig rig(1000);
+        PlayerPrefs::SetFloat("incomePrice", bad);
+        rig.Start();
+        EXPECT_EQ(PlayerPrefs::GetFloat("incomePrice"), 100.f) << bad;
+        rig.shop->UpgradeIncome();
+        EXPECT_EQ(rig.panel->moneyIndex, 900) << bad;
+    }
 }
 
 TEST(Shop, BalanceEqualToAPriceAffordsIt) {
