@@ -70,7 +70,18 @@ bool NamesAnAd(const std::string& name) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(platform::World& world) : world_(world) { candidates_.reserve(64); }
+AutoPlayer::AutoPlayer(platform::World& world) : world_(world) {
+    candidates_.reserve(64);
+    buttons_.reserve(64);
+    roles_.reserve(64);
+}
+
+AutoPlayer::Role AutoPlayer::RoleOf(const std::string& name) {
+    for (const auto& [known, role] : roles_)
+        if (known == name) return role;
+    roles_.emplace_back(name, Classify(name));
+    return roles_.back().second;
+}
 
 AutoPlayer::Role AutoPlayer::Classify(const std::string& name) {
     std::string lower(name);
@@ -105,13 +116,25 @@ bool AutoPlayer::Reachable(platform::Button& button, Vector2& centre) const {
 }
 
 // Prices read grey when the balance is short: a grey label on the offer means not now.
-bool AutoPlayer::LooksUnaffordable(platform::Button& button) {
-    for (platform::UiText* t : button.sceneObject().GetComponentsInChildren<platform::UiText>()) {
-        platform::Color c = t->color;
-        bool grey = std::abs(c.r - c.g) < 0.08f && std::abs(c.g - c.b) < 0.08f && c.r < 0.85f && c.r > 0.15f;
-        if (grey) return true;
+bool AutoPlayer::LooksUnaffordable(const platform::Transform& t) {
+    if (!t.sceneObject().activeInHierarchy()) return false;
+    if (const auto* text = t.sceneObject().GetComponent<platform::UiText>()) {
+        platform::Color c = text->color;
+        if (std::abs(c.r - c.g) < 0.08f && std::abs(c.g - c.b) < 0.08f && c.r < 0.85f && c.r > 0.15f)
+            return true;
     }
+    for (int i = 0; i < t.childCount(); ++i)
+        if (LooksUnaffordable(*t.GetChild(i))) return true;
     return false;
+}
+
+void AutoPlayer::GatherButtons() {
+    buttons_.clear();
+    world_.ForEachObject(
+        [this](platform::SceneObject& o) {
+            if (auto* b = o.GetComponent<platform::Button>()) buttons_.push_back(b);
+        },
+        false);
 }
 
 void AutoPlayer::OnInputPhase(platform::World&) {
@@ -147,12 +170,13 @@ bool AutoPlayer::TryButtons() {
     const AdState ad = Advertisement();
     if (ad == AdState::Running) return true;
     candidates_.clear();
-    for (platform::Button* b : world_.FindObjectsOfType<platform::Button>()) {
-        Role role = Classify(b->sceneObject().name());
+    GatherButtons();
+    for (platform::Button* b : buttons_) {
+        Role role = RoleOf(b->sceneObject().name());
         if (role == Role::Skip || role == Role::Sell) continue;
         Vector2 centre;
         if (!Reachable(*b, centre)) continue;
-        if (role == Role::Buy && LooksUnaffordable(*b)) continue;
+        if (role == Role::Buy && LooksUnaffordable(b->transform())) continue;
         // Over an advertisement that has ended only its close button matters.
         if (ad == AdState::Over && role != Role::Close) continue;
         candidates_.push_back({b, role, centre});
@@ -253,8 +277,9 @@ bool AutoPlayer::TrySell() {
     auto* spawner = world_.FindObjectOfType<Game::Scripts::SpawnManager>();
     if (!spawner || spawner->baloonClampIndex <= 0) return false;
     if (spawner->baloonIndex < 0.85f * static_cast<float>(spawner->baloonClampIndex)) return false;
-    for (platform::Button* b : world_.FindObjectsOfType<platform::Button>()) {
-        if (Classify(b->sceneObject().name()) != Role::Sell) continue;
+    GatherButtons();
+    for (platform::Button* b : buttons_) {
+        if (RoleOf(b->sceneObject().name()) != Role::Sell) continue;
         Vector2 centre;
         if (!Reachable(*b, centre)) continue;
         ++stats_.sells;

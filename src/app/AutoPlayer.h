@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/WorldSystem.h"
@@ -14,6 +15,7 @@
 
 namespace platform {
 class Button;
+class Transform;
 class World;
 }  // namespace platform
 
@@ -62,9 +64,12 @@ private:
     enum class AdState { None, Running, Over };
 
     static Role Classify(const std::string& name);
+    // Classify, remembered by name: the screen's few names are looked at again every think.
+    Role RoleOf(const std::string& name);
     AdState Advertisement() const;
+    void GatherButtons();
     bool Reachable(platform::Button& button, platform::Vector2& centre) const;
-    static bool LooksUnaffordable(platform::Button& button);
+    static bool LooksUnaffordable(const platform::Transform& t);
     void Think();
     bool TryButtons();
     bool TryWorkers();
@@ -85,6 +90,8 @@ private:
     int stepCount_ = 0;
     int stepNext_ = 0;
     std::vector<Candidate> candidates_;
+    std::vector<platform::Button*> buttons_;  // this think's active buttons
+    std::vector<std::pair<std::string, Role>> roles_;
 };
 
 }  // namespace app
