@@ -52,6 +52,7 @@ int Saturated(int64_t v) {
 void GamePanel::OnMoneyChanged(int moneyPlus, bool isLaterMoney, bool isGold) {
     if (isGold) {
         temporaryMoney = Saturated(static_cast<int64_t>(temporaryMoney) + moneyPlus);
+        tallyPending_ = true;
         if (platform::UiText* t = textMoneyMoveable.Get())
             t->text = "$+" + VorletGame::Utilities::Extensions::TextConversion::Format(
                                  temporaryMoney, "F0", std::locale::classic());
@@ -116,8 +117,18 @@ void GamePanel::MoveMoney() {
     });
 }
 
+void GamePanel::OnDestroyed() {
+    if (!tallyPending_) return;
+    tallyPending_ = false;
+    const int paid = Saturated(static_cast<int64_t>(platform::PlayerPrefs::GetInt(kMoneyKey, moneyIndex)) +
+                               temporaryMoney);
+    platform::PlayerPrefs::SetInt(kMoneyKey, paid);
+    platform::PlayerPrefs::Save();
+}
+
 void GamePanel::PlusMoney() {
-    moneyIndex += temporaryMoney;
+    tallyPending_ = false;
+    moneyIndex = Saturated(static_cast<int64_t>(moneyIndex) + temporaryMoney);
     platform::PlayerPrefs::SetInt(kMoneyKey, moneyIndex);
     if (platform::UiText* t = moneyText.Get()) t->text = "$" + std::to_string(moneyIndex);
     MoneyBarAnimStart();

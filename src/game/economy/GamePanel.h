@@ -95,6 +95,12 @@ protected:
         Panel::OnFirstFrame();
         CheckSpecificDevice(world().System<platform::DeploymentSystem>().settings().deviceUniqueIds);
     }
+    // A tally still on its way to the counter when the panel goes (quit, scene load) is paid now:
+    // the door that poured it has already moved on.
+    void OnDestroyed() override;
+
+private:
+    bool tallyPending_ = false;
 };
 
 }  // namespace Game::Scripts::UI

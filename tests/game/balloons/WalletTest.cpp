@@ -123,6 +123,23 @@ TEST(Wallet, FiveCoinsTallyThenPayAtOnceAfterTheLabelsFlight) {
     EXPECT_EQ(rig.Tally(), "");
 }
 
+TEST(Wallet, ATallyStillFlyingWhenThePanelGoesIsPaidOnceNotLost) {
+    struct Case {
+        double secondsBeforeQuit;
+        int stored;
+    } cases[] = {{0.5, 135}, {2.0, 135}};  // mid-flight, and after the payment (no second payment)
+    for (const Case& c : cases) {
+        WalletRig rig(100);
+        PlayerPrefs::SetInt("Income", 2);
+        rig.panel->ballCount = 5;
+        rig.panel->OnLevelFinishBeforeAction();
+        for (int i = 0; i < 5; ++i) rig.CoinArrives();
+        rig.w.StepSeconds(c.secondsBeforeQuit);
+        rig.w.DestroyNow(&rig.panel->sceneObject());
+        EXPECT_EQ(Pref("Money"), c.stored) << c.secondsBeforeQuit;
+    }
+}
+
 TEST(Wallet, WithOneOrNoCoinTheFirstArrivalFlies) {
     for (int count : {0, 1}) {
         WalletRig rig(100);
