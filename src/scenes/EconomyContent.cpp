@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/SocialSdkManager.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -236,7 +237,12 @@ std::array<AddButtonController*, 3> BuildPowerUps(Transform& hud) {
         if (s.type == AddPowerTypes::AutoClick) {
             UiImage* mark = Icon(t, "HandMark", {-55, -55}, 60, "hand", kGold);
             power->handTr = &mark->sceneObject();
-            power->handAnimObj = Hand(hud, "AutoClickHand", {0.5f, 0.5f}, {120, 60});
+            SceneObject* tapping = Hand(hud, "AutoClickHand", {0.5f, 0.5f}, {120, 60});
+            // Taps in place for as long as it is shown.
+            Tweens::PunchScale(tapping->transform(), Vector3{-0.2f, -0.2f, 0}, 0.4f, 2, 0.5f)
+                .SetLoops(-1)
+                .SetTarget(tapping, true);
+            power->handAnimObj = tapping;
         }
         switch (s.type) {
             case AddPowerTypes::Incomex2:
