@@ -6,6 +6,7 @@
 
 #include "game/balloons/PlatformManager.h"
 #include "game/economy/ADManager.h"
+#include "game/economy/AdOverlay.h"
 #include "game/economy/ButtonsManager.h"
 #include "game/economy/GamePanel.h"
 #include "game/economy/TutorialManager.h"
