@@ -47,11 +47,13 @@ TEST(TutorialScene, TheScriptPlaysEveryStepInOrderAndIgnoresTapsOutOfStep) {
     struct Probe {
         double at;
         int workersBought;
-        bool panelOpen, sellReady;
+        bool panelOpen, sellReady, platformOpened;
     };
-    // Just after the out-of-step presses: the panel stays shut, the sell button ready; the
-    // add-worker press during the tap step buys nothing.
-    const std::vector<Probe> probes = {{2.5, 0, false, true}, {3.2, 1, false, true}, {4.9, 1, false, true}};
+    // Just after each press out of step: the panel stays shut, the sell button ready, the add-worker
+    // press during the tap step buys nothing, the platform tap before the sale is not the step's.
+    const std::vector<Probe> probes = {{2.5, 0, false, true, false},  {3.2, 1, false, true, false},
+                                       {4.9, 1, false, true, false},  {8.2, 2, false, true, false},
+                                       {9.1, 2, false, false, false}, {9.6, 2, false, false, true}};
     size_t probe = 0;
     std::vector<int> lines;
     bool ended = false;
@@ -74,6 +76,7 @@ TEST(TutorialScene, TheScriptPlaysEveryStepInOrderAndIgnoresTapsOutOfStep) {
             EXPECT_EQ(PlayerPrefs::GetInt("CWORKER"), p.workersBought) << p.at;
             EXPECT_EQ(shop->isPanelsOpen, p.panelOpen) << p.at;
             EXPECT_EQ(shop->sellButton->interactable(), p.sellReady) << p.at;
+            EXPECT_EQ(tutorial->isBuyPlace, p.platformOpened) << p.at;
         }
     }
     EXPECT_EQ(tutorialFirst, 1) << "marked as begun on its first frame";
