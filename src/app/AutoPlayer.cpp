@@ -148,9 +148,12 @@ void AutoPlayer::OnInputPhase(platform::World&) {
 }
 
 void AutoPlayer::Think() {
-    // Menus and pop-ups first, then the workers, then the balloon; taps fill the rest.
-    if (TryButtons()) return;
-    if (platform::Random::Value() < 0.5f && TryWorkers()) return;
+    // Menus and pop-ups first, then the workers, then the balloon; taps fill the rest. For a few
+    // seconds of every kFieldPeriod the bot closes the shop and tends the field: an open panel
+    // holds back the drags and the platform taps.
+    const bool field = std::fmod(world_.time().time, kFieldPeriod) < kFieldSeconds;
+    if (TryButtons(field)) return;
+    if ((field || platform::Random::Value() < 0.5f) && TryWorkers(field)) return;
     if (TrySell()) return;
     TapPlayfield();
 }
@@ -166,7 +169,7 @@ AutoPlayer::AdState AutoPlayer::Advertisement() const {
     return AdState::Over;
 }
 
-bool AutoPlayer::TryButtons() {
+bool AutoPlayer::TryButtons(bool field) {
     const AdState ad = Advertisement();
     if (ad == AdState::Running) return true;
     candidates_.clear();
@@ -177,8 +180,8 @@ bool AutoPlayer::TryButtons() {
         Vector2 centre;
         if (!Reachable(*b, centre)) continue;
         if (role == Role::Buy && LooksUnaffordable(b->transform())) continue;
-        // Over an advertisement that has ended only its close button matters.
-        if (ad == AdState::Over && role != Role::Close) continue;
+        // Over an advertisement that has ended only its close button matters; so in field time.
+        if ((ad == AdState::Over || field) && role != Role::Close) continue;
         candidates_.push_back({b, role, centre});
     }
     if (candidates_.empty()) return false;
@@ -210,7 +213,7 @@ bool AutoPlayer::TryButtons() {
         return true;
     }
     // Close what is open once nothing on it is worth pressing (a panel, a finished ad).
-    if (Candidate* close = pick(Role::Close); close && platform::Random::Value() < 0.5f) {
+    if (Candidate* close = pick(Role::Close); close && (field || platform::Random::Value() < 0.5f)) {
         ++stats_.closes;
         QueueTap(close->centre);
         return true;
@@ -218,7 +221,7 @@ bool AutoPlayer::TryButtons() {
     return false;
 }
 
-bool AutoPlayer::TryWorkers() {
+bool AutoPlayer::TryWorkers(bool field) {
     auto* platforms = world_.FindObjectOfType<Game::Scripts::PlatformManager>();
     platform::Camera* camera = platform::Camera::main();
     if (!platforms || !camera) return false;
@@ -261,7 +264,7 @@ bool AutoPlayer::TryWorkers() {
     }
     // Now and then try to open a locked platform (it costs money or an advertisement).
     const double now = world_.time().time;
-    if (now - lastPlatformTap_ < 8.0) return false;
+    if (now - lastPlatformTap_ < (field ? 1.0 : 8.0)) return false;
     for (int i = 0; i < n; ++i) {
         auto* lock = grid[i].platformTr.Get();
         if (!grid[i].isLocked || !lock || !lock->activeInHierarchy()) continue;

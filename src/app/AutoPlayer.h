@@ -40,6 +40,9 @@ public:
     static constexpr int kThinkFrames = 6;
     // Game seconds between two requests for an advertisement, so that the bot still plays.
     static constexpr double kAdRequestGap = 25.0;
+    // Game seconds: every period the bot spends the first seconds on the field, panels closed.
+    static constexpr double kFieldPeriod = 15.0;
+    static constexpr double kFieldSeconds = 3.0;
 
     explicit AutoPlayer(platform::World& world);
 
@@ -71,8 +74,8 @@ private:
     bool Reachable(platform::Button& button, platform::Vector2& centre) const;
     static bool LooksUnaffordable(const platform::Transform& t);
     void Think();
-    bool TryButtons();
-    bool TryWorkers();
+    bool TryButtons(bool field);
+    bool TryWorkers(bool field);
     bool TrySell();
     void TapPlayfield();
     void QueueTap(platform::Vector2 at);
