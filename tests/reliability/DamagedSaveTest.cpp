@@ -42,12 +42,14 @@ struct Sample {
 
 const Sample& FirstRunFiles() {
     static Sample sample = [] {
-        fs::path d = fs::temp_directory_path() / ("bd-rel-sample-" + std::to_string(::getpid()));
+        const fs::path d = fs::temp_directory_path() / ("bd-rel-sample-" + std::to_string(::getpid()));
+        fs::path log = d;
+        log += ".log";
         fs::remove_all(d);
-        GameRun r = Play(d, {"--seconds", "1"},
-                         d.parent_path() / ("bd-rel-sample-" + std::to_string(::getpid()) + ".log"));
+        Play(d, {"--seconds", "1"}, log);
         Sample s{ReadAll(d / "prefs.json"), ReadAll(d / Game::Scripts::JsonSave::kFileName)};
         fs::remove_all(d);
+        fs::remove(log);
         return s;
     }();
     return sample;
