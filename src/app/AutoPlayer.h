@@ -51,8 +51,11 @@ public:
 
     const Stats& stats() const { return stats_; }
 
-private:
+    // What pressing a widget of this name does, as a player reads its label.
     enum class Role { Skip, Close, Sell, Ad, Buy, Other };
+    static Role Classify(const std::string& name);
+
+private:
     struct Step {
         long frame = 0;
         platform::InputEvent::Kind kind = platform::InputEvent::Kind::PointerMove;
@@ -66,7 +69,6 @@ private:
 
     enum class AdState { None, Running, Over };
 
-    static Role Classify(const std::string& name);
     // Classify, remembered by name: the screen's few names are looked at again every think.
     Role RoleOf(const std::string& name);
     AdState Advertisement() const;
