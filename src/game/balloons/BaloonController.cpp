@@ -49,15 +49,6 @@ void BaloonController::OnBaloonShapeChanged() {
     ConffetiBlast();
 }
 
-void BaloonController::ConffetiBlast() {
-    PoolManager* pools = PoolManager::Existing();
-    platform::SceneObject* confetti = pools ? pools->GetPooledObject("Confetti") : nullptr;
-    if (!confetti) return;
-    if (auto* ps = confetti->GetComponent<platform::ParticleBurst>()) {
-        ps->Clear();
-        ps->Play();
-    }
-    confetti->transform().SetPositionAndRotation(transform().position(), transform().rotation());
-}
+void BaloonController::ConffetiBlast() { PoolManager::BurstConfettiAt(transform()); }
 
 }  // namespace Game::Scripts

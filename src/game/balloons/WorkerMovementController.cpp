@@ -160,16 +160,7 @@ void WorkerMovementController::ConfigureIsDone() {
     isFollow = true;
 }
 
-void WorkerMovementController::ConffetiBlast() {
-    PoolManager* pools = PoolManager::Existing();
-    platform::SceneObject* confetti = pools ? pools->GetPooledObject("Confetti") : nullptr;
-    if (!confetti) return;
-    if (auto* ps = confetti->GetComponent<platform::ParticleBurst>()) {
-        ps->Clear();
-        ps->Play();
-    }
-    confetti->transform().SetPositionAndRotation(transform().position(), transform().rotation());
-}
+void WorkerMovementController::ConffetiBlast() { PoolManager::BurstConfettiAt(transform()); }
 
 void WorkerMovementController::OnFirstFrame() {
     if (TutorialManager* tutorial = TutorialManager::Running()) {

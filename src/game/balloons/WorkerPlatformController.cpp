@@ -93,15 +93,6 @@ void WorkerPlatformController::Unlock() {
     ConffetiBlast();
 }
 
-void WorkerPlatformController::ConffetiBlast() {
-    PoolManager* pools = PoolManager::Existing();
-    platform::SceneObject* confetti = pools ? pools->GetPooledObject("Confetti") : nullptr;
-    if (!confetti) return;
-    if (auto* ps = confetti->GetComponent<platform::ParticleBurst>()) {
-        ps->Clear();
-        ps->Play();
-    }
-    confetti->transform().SetPositionAndRotation(transform().position(), transform().rotation());
-}
+void WorkerPlatformController::ConffetiBlast() { PoolManager::BurstConfettiAt(transform()); }
 
 }  // namespace Game::Scripts

@@ -90,16 +90,7 @@ void DoorManager::OnLevelFinishBefore() {
         panel->ballCount = goldNumber;
         panel->OnLevelFinishBeforeAction();
     }
-    if (platform::SceneObject* confetti = PoolManager::Instance()->GetPooledObject("Confetti")) {
-        // Placed before playing: a burst leaves from where its emitter stands when it plays.
-        if (auto* lock = lockObject.Get())
-            confetti->transform().SetPositionAndRotation(lock->transform().position(),
-                                                         lock->transform().rotation());
-        if (auto* burst = confetti->GetComponentInChildren<platform::ParticleBurst>()) {
-            burst->Clear();
-            burst->Play();
-        }
-    }
+    if (auto* lock = lockObject.Get()) PoolManager::BurstConfettiAt(lock->transform());
     VorletGame::Managers::FeedbackManager::Instance()->GenerateHaptic(
         VorletGame::Managers::HapticType::Success);
     PlayerPrefs::SetInt("CurrentDoorHealth", 0);

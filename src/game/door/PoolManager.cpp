@@ -1,5 +1,7 @@
 #include "game/door/PoolManager.h"
 
+#include "platform/render/ParticleBurst.h"
+
 #include "platform/core/Log.h"
 
 namespace Game::Scripts {
@@ -42,6 +44,17 @@ platform::SceneObject* PoolManager::Take(std::vector<PoolingList>& lists, const 
     platform::SceneObject* obj = front.Get();
     if (obj) obj->SetActive(true);
     return obj;
+}
+
+void PoolManager::BurstConfettiAt(const platform::Transform& at) {
+    PoolManager* pools = Existing();
+    platform::SceneObject* confetti = pools ? pools->GetPooledObject("Confetti") : nullptr;
+    if (!confetti) return;
+    confetti->transform().SetPositionAndRotation(at.position(), at.rotation());
+    if (auto* burst = confetti->GetComponentInChildren<platform::ParticleBurst>()) {
+        burst->Clear();
+        burst->Play();
+    }
 }
 
 }  // namespace Game::Scripts

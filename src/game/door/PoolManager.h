@@ -35,6 +35,9 @@ public:
     platform::SceneObject* GetPooledUIObject(const std::string& objName) {
         return Take(listOfUILists, objName);
     }
+    // Moves the next "Confetti" copy to `at` and plays it there (placed first: a burst leaves from
+    // where its emitter stands when it plays). Nothing without a pool manager.
+    static void BurstConfettiAt(const platform::Transform& at);
 
 protected:
     void OnFirstFrame() override;
