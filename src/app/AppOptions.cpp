@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
 
 namespace app {
@@ -39,6 +40,19 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
         cli.add_option("--ad-fill", adFill, "Simulated ad fill rate, 0..1")->check(CLI::Range(0.f, 1.f));
     auto* lat = cli.add_option("--ad-latency", adLatency, "Simulated ad load latency in seconds")
                     ->check(CLI::NonNegativeNumber);
+    std::string screenSize;
+    auto* size = cli.add_option("--screen-size", screenSize,
+                                "Window or headless screen in pixels, WxH (e.g. 1080x1920)")
+                     ->check(
+                         [](const std::string& v) -> std::string {
+                             int w = 0, h = 0;
+                             char x = 0, rest = 0;
+                             if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 ||
+                                 (x != 'x' && x != 'X') || w < 64 || h < 64 || w > 8192 || h > 8192)
+                                 return "--screen-size wants WxH, each 64..8192, not " + v;
+                             return {};
+                         },
+                         "WxH");
     cli.add_flag("--set-dev-code", o.setDevCode,
                  "Read a new developer code from standard input (twice) and store it");
     try {
@@ -60,6 +74,13 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     if (dep->count()) o.deployment = deployment;
     if (fill->count()) o.adFill = adFill;
     if (lat->count()) o.adLatency = adLatency;
+    if (size->count()) {
+        int w = 0, h = 0;
+        char x = 0;
+        std::sscanf(screenSize.c_str(), "%d%c%d", &w, &x, &h);
+        o.screenWidth = w;
+        o.screenHeight = h;
+    }
     return std::nullopt;
 }
 

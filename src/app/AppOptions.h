@@ -24,6 +24,8 @@ struct AppOptions {
     std::optional<float> adFill;
     std::optional<float> adLatency;
     bool setDevCode = false;
+    // Window (or headless screen) size in pixels; default 540x960.
+    std::optional<int> screenWidth, screenHeight;
 };
 
 // Parses argv; on --help prints usage and returns 0 in exitCode; on a bad option prints the usage

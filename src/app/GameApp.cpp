@@ -41,7 +41,10 @@ bool GameApp::Setup() {
 
     if (!options_.headless) {
         std::string error;
-        window_ = platform::Window::Open({}, &error);
+        platform::WindowOptions wopt;
+        if (options_.screenWidth) wopt.width = *options_.screenWidth;
+        if (options_.screenHeight) wopt.height = *options_.screenHeight;
+        window_ = platform::Window::Open(wopt, &error);
         if (!window_) {
             Log::Warning("No window (" + error + "); running headless");
             options_.headless = true;
@@ -71,7 +74,15 @@ bool GameApp::Setup() {
     auto& ui = world_->System<platform::UiSystem>();
     auto& render = world_->System<platform::RenderSystem>();
     render.AddOverlayPainter([&ui](platform::UiDrawList& out, platform::Vector2 px) { ui.Paint(out, px); });
-    if (window_) AttachWindow();
+    if (window_) {
+        AttachWindow();
+    } else if (options_.screenWidth && options_.screenHeight) {
+        // Headless: the captures and the scripted touches use this screen.
+        const platform::Vector2 size{static_cast<float>(*options_.screenWidth),
+                                     static_cast<float>(*options_.screenHeight)};
+        render.SetScreenSize(size);
+        world_->System<platform::InputSystem>().SetScreenSize(size);
+    }
     // After the input and UI systems, so that the bot sees this frame's widgets as laid out.
     if (options_.autoplay) world_->System<AutoPlayer>();
     scenes::RegisterGameScenes(*world_);

@@ -68,6 +68,8 @@ TEST(App, BadOptionsAndScriptsFailClearly) {
         {"--bogus", 2, "--bogus"},
         {"--frames -3", 2, "frames"},
         {"--seconds 1 --frames 3", 2, "excludes"},
+        {"--screen-size 1080", 2, "WxH"},
+        {"--screen-size 10x5", 2, "64..8192"},
         {"--headless --seconds 1 --script " + d.Write("bad.txt", "0.5 tap 10 10\n1.0 fly 3 4\n").string(), 1,
          "bad.txt:2"},
         {"--headless --seconds 2 --script " + d.Write("missing.txt", "0.2 press NoSuchWidget\n").string(), 1,
@@ -78,6 +80,24 @@ TEST(App, BadOptionsAndScriptsFailClearly) {
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
     }
+}
+
+// A headless capture takes the size asked for, so that both phone sizes can be looked at.
+TEST(App, ScreenSizeSetsTheCapture) {
+    TempFolder d;
+    const fs::path png = d.path / "shot.png";
+    ExecResult r = Exec("--headless --frames 3 --screen-size 1080x1920 --screenshot " + png.string() +
+                        " --data-dir " + d.path.string());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::ifstream in(png, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    ASSERT_TRUE(in) << r.out;
+    auto be32 = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
+    EXPECT_EQ(be32(16), 1080);  // the PNG header's width and height
+    EXPECT_EQ(be32(20), 1920);
 }
 
 }  // namespace
