@@ -116,6 +116,7 @@ BENCHMARK(BM_HeaviestFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 void BM_HeadlessSpeed(benchmark::State& state) {
     const double gameSeconds = static_cast<double>(state.range(0));
     double wall = 0;
+    int objects = 0, active = 0;
     for (auto _ : state) {
         state.PauseTiming();
         GameRig rig("speed", {.autoplay = true, .seed = 7});
@@ -124,7 +125,15 @@ void BM_HeadlessSpeed(benchmark::State& state) {
         auto t0 = Clock::now();
         rig.world->StepSeconds(gameSeconds);
         wall += std::chrono::duration<double>(Clock::now() - t0).count();
+        // What the scene holds by then: a count that keeps rising would explain a falling speed.
+        objects = active = 0;
+        rig.world->ForEachObject([&](platform::SceneObject& o) {
+            ++objects;
+            active += o.activeInHierarchy();
+        });
     }
+    state.counters["objects_at_end"] = objects;
+    state.counters["active_at_end"] = active;
     state.counters["game_s_per_wall_s"] = gameSeconds * static_cast<double>(state.iterations()) / wall;
     state.counters["over_goal_1000"] = gameSeconds * static_cast<double>(state.iterations()) / wall / 1000.0;
 }
