@@ -3,12 +3,12 @@
 // (offscreen driver), peak resident memory over ten minutes of autoplay, and heap allocations per
 // frame in steady play. Figures are reported as counters, never asserted.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "bench_game/GameRig.h"
@@ -200,15 +200,29 @@ void BM_PeakResidentTenMinuteAutoplay(benchmark::State& state) {
                     "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
+        // The child's own high-water mark, read from /proc while it runs: wait4's ru_maxrss would
+        // also count this benchmark process, whose pages the child had before its exec.
         int status = 0;
-        struct rusage usage {};
-        ::wait4(pid, &status, 0, &usage);
+        long hwmKb = 0;
+        const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            std::ifstream in(statusFile);
+            std::string key;
+            while (in >> key)
+                if (key == "VmHWM:") {
+                    long kb = 0;
+                    in >> kb;
+                    hwmKb = std::max(hwmKb, kb);
+                    break;
+                }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         fs::remove_all(d);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             state.SkipWithError("the game did not end cleanly");
             break;
         }
-        peakKb = std::max(peakKb, usage.ru_maxrss);
+        peakKb = std::max(peakKb, hwmKb);
     }
     state.counters["peak_rss_mb"] = static_cast<double>(peakKb) / 1024.0;
     state.counters["over_goal_100mb"] = static_cast<double>(peakKb) / 1024.0 / 100.0;
