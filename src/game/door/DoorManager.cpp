@@ -31,7 +31,9 @@ void Release(const std::vector<platform::Ref<platform::Rigidbody>>& bodies) {
 
 }  // namespace
 
-int DoorManager::GoldCount(int doorLevel) { return std::min(doorLevel * 25 + 25, 150); }
+int DoorManager::GoldCount(int doorLevel) {
+    return static_cast<int>(std::min<int64_t>(int64_t{doorLevel} * 25 + 25, 150));
+}
 
 void DoorManager::OnCreate() { pouredGold_.reserve(150); }
 
@@ -94,7 +96,8 @@ void DoorManager::OnLevelFinishBefore() {
     VorletGame::Managers::FeedbackManager::Instance()->GenerateHaptic(
         VorletGame::Managers::HapticType::Success);
     PlayerPrefs::SetInt("CurrentDoorHealth", 0);
-    PlayerPrefs::SetInt("DoorLevel", PlayerPrefs::GetInt("DoorLevel") + 1);
+    const int level = PlayerPrefs::GetInt("DoorLevel");
+    PlayerPrefs::SetInt("DoorLevel", level < INT32_MAX ? level + 1 : level);
     for (auto& j : configurableJoints) {
         auto* joint = j.Get();
         if (!joint) continue;

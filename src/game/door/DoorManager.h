@@ -3,6 +3,8 @@
 // its gold, falls apart in two stages and removes itself 3 s later.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -41,7 +43,10 @@ public:
     bool isFirstImpact = false;
 
     // Full health and gold of the door that follows `doorLevel` broken doors.
-    static int FullHealth(int doorLevel) { return doorLevel * 200 + 200; }
+    // In 64 bits, saturated: a damaged store may hold any level.
+    static int FullHealth(int doorLevel) {
+        return static_cast<int>(std::clamp<int64_t>(int64_t{doorLevel} * 200 + 200, INT32_MIN, INT32_MAX));
+    }
     static int GoldCount(int doorLevel);
 
 protected:
