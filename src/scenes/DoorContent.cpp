@@ -91,6 +91,7 @@ void BuildPiece(SceneObject& piece, int column, int row) {
     rb->SetKinematic(true);
     rb->SetDrag(0.05f);
     rb->SetAngularDrag(0.5f);
+    piece.AddComponent<FallingPiece>()->body = rb;
     piece.AddComponent<BoxCollider>()->SetSize({w, h, kSlabDepth});
     // Balloons report hits on trigger contact; the skin is touched before the solid face stops them.
     auto* skin = piece.AddComponent<BoxCollider>();
@@ -256,6 +257,16 @@ void BuildDoor(SceneObject& root, const DoorPlacement& placement) {
 }
 
 }  // namespace
+
+void FallingPiece::OnPhysicsTick() {
+    Rigidbody* rb = body.Get();
+    if (!rb || rb->isKinematic() || rb->velocity().y > -fallingSpeed) return;
+    rb->AddForce({0, -extraPull, backPull}, ForceMode::Acceleration);
+}
+
+void FallingPiece::OnLateFrame() {
+    if (transform().position().y < goneBelow) sceneObject().SetActive(false);
+}
 
 Template DoorTemplate(const DoorPlacement& placement) {
     return Template{"Door", [placement](SceneObject& root) { BuildDoor(root, placement); }};

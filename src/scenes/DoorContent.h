@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "game/door/PoolManager.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 #include "platform/math/Vector3.h"
 
 namespace platform {
 class PhysicsSettings;
+class Rigidbody;
 class World;
 }  // namespace platform
 
@@ -28,6 +31,22 @@ namespace scenes {
 struct DoorPlacement {
     platform::Vector3 bottomCenter{0, 6.f, 0};  // at least 1 up, so the pile lies above 3
     int chainLinks = 16;                        // per chain; they run up past the top of the screen
+};
+
+// On each piece of the slab: once loose and falling, the piece is pulled back into the vault and
+// down, so that it drops behind the play area instead of onto the platforms in front, and it is
+// switched off once it has sunk under the ground, out of view.
+class FallingPiece : public platform::Behaviour {
+public:
+    platform::Ref<platform::Rigidbody> body;
+    float fallingSpeed = 1.f;  // downward speed from which the piece counts as falling, not hanging
+    float backPull = 36.f;     // acceleration away from the camera (+Z) while falling
+    float extraPull = 26.f;    // on top of gravity while falling: heavy steel, out of view sooner
+    float goneBelow = -1.5f;   // world height under which nothing of the piece shows
+
+protected:
+    void OnPhysicsTick() override;
+    void OnLateFrame() override;
 };
 
 constexpr int kGoldPoolCount = 150;  // the most coins one door pours
