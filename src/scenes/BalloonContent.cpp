@@ -420,10 +420,17 @@ void BuildHud(UI::GamePanel& panel, PoolManager& pools) {
     notice->SetActive(false);
     panel.adIsNotReadyTextTr = notice;
 
-    UiText* hint = UiLabel(t, "TapToSpeedText", {0.5f, 0.5f}, {0, 150}, {900, 110}, "TAP TO SPEED UP!", 64,
-                           Color::White());
-    hint->sceneObject().SetActive(false);
-    panel.tapToSpeedTextObj = &hint->sceneObject();
+    // Where every instruction sits: below the door, above the balloon.
+    SceneObject* hint = UiNode(t, "TapToSpeedText", {0.5f, 1}, {0, -930}, {960, 120});
+    auto* pill = hint->AddComponent<UiImage>();
+    pill->color = Color(0.05f, 0.07f, 0.14f, 0.85f);
+    pill->shape = ImageShape::RoundedRectangle;
+    pill->cornerRadius = 50;
+    pill->raycastTarget = false;
+    UiLabel(hint->transform(), "Label", {0.5f, 0.5f}, {0, 0}, {920, 110}, "TAP TO SPEED UP!", 52,
+            Color::White());
+    hint->SetActive(false);
+    panel.tapToSpeedTextObj = hint;
 
     // The coin images fly above everything else on the game's canvas.
     SceneObject* images = UiNode(t, "MoneyImages", {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -675,7 +682,7 @@ void AddBalloonContent(World& world) {
 
     SceneObject* spawnerObject = Child(*production, "SpawnManager", kSpawnPoint);
     SceneObject* spawnPoint = Child(*spawnerObject, "SpawnPoint");
-    auto* multiplier = Child(*production, "MultiplierText", {-2.3f, 4.6f, -0.5f})->AddComponent<TextMesh3D>();
+    auto* multiplier = Child(*production, "MultiplierText", {-2.3f, 4.1f, -0.5f})->AddComponent<TextMesh3D>();
     multiplier->fontSize = 0.75f;
     multiplier->bold = true;
     multiplier->billboard = true;

@@ -16,6 +16,7 @@
 #include "scenes/BalloonContent.h"
 #include "scenes/DoorContent.h"
 #include "scenes/EconomyContent.h"
+#include "scenes/Instructions.h"
 #include "scenes/MenuContent.h"
 
 namespace scenes {
@@ -46,6 +47,7 @@ void BuildBalloonScene(World& world) {
     BuildMenuContent(world);
     AddBalloonContent(world);
     AddEconomyContent(world);
+    WireInstructions(world);
 }
 
 }  // namespace scenes

@@ -196,7 +196,8 @@ void BuildUpgradePanel(Transform& hud, ButtonsManager& shop) {
     OnClick(close, &shop, &ButtonsManager::CloseUpgradePanel);
 }
 
-// The three power-up buttons down the left edge, locked (inactive) until offered.
+// The three power-up buttons down the left edge beside the door, above the instruction line, locked
+// (inactive) until offered.
 std::array<AddButtonController*, 3> BuildPowerUps(Transform& hud) {
     struct Spec {
         const char* name;
@@ -211,33 +212,34 @@ std::array<AddButtonController*, 3> BuildPowerUps(Transform& hud) {
     std::array<AddButtonController*, 3> out{};
     for (int i = 0; i < 3; ++i) {
         const Spec& s = specs[i];
-        Button* b = MakeButton(hud, s.name, {0, 0.5f}, {110, 260 - 210.f * static_cast<float>(i)}, {170, 170},
+        Button* b = MakeButton(hud, s.name, {0, 0.5f}, {105, 490 - 160.f * static_cast<float>(i)}, {150, 150},
                                s.color, ImageShape::Circle);
         Transform& t = b->transform();
         auto* power = b->sceneObject().AddComponent<AddButtonController>();
         power->addPowerType = s.type;
-        UiImage* icon = Icon(t, "Icon", {0, 0}, 100, s.icon);
+        UiImage* icon = Icon(t, "Icon", {0, 0}, 88, s.icon);
         power->currentImage = icon;
-        UiImage* shade = Image(t, "Cooldown", {0.5f, 0.5f}, {0, 0}, {170, 170}, Color(0, 0, 0, 0.55f),
+        UiImage* shade = Image(t, "Cooldown", {0.5f, 0.5f}, {0, 0}, {150, 150}, Color(0, 0, 0, 0.55f),
                                ImageShape::Circle, false);
         shade->fillMethod = FillMethod::Radial360;
         shade->sceneObject().SetActive(false);
         power->cooldownImage = shade;
         power->imgObjects = {&shade->sceneObject()};
-        Icon(t, "AdBadge", {60, 60}, 56, "video", kGold);
+        Icon(t, "AdBadge", {54, 54}, 50, "video", kGold);
         // The power-ups promise 45 seconds in the offer's text.
         power->seconds = 45;
         power->amIHasATimer = s.timer;
         power->timerTime = 45;
         if (s.timer) {
-            UiText* timer = Text(t, "Timer", {0, 0}, {170, 90}, "", 64);
+            UiText* timer = Text(t, "Timer", {0, 0}, {150, 80}, "", 56);
             timer->sceneObject().SetActive(false);
             power->textTimer = timer;
         }
         if (s.type == AddPowerTypes::AutoClick) {
-            UiImage* mark = Icon(t, "HandMark", {-55, -55}, 60, "hand", kGold);
+            UiImage* mark = Icon(t, "HandMark", {-50, -50}, 52, "hand", kGold);
             power->handTr = &mark->sceneObject();
-            SceneObject* tapping = Hand(hud, "AutoClickHand", {0.5f, 0.5f}, {120, 60});
+            // Beside the balloon it taps, clear of the instruction line.
+            SceneObject* tapping = Hand(hud, "AutoClickHand", {0.5f, 0.5f}, {170, -250});
             // Taps in place for as long as it is shown.
             Tweens::PunchScale(tapping->transform(), Vector3{-0.2f, -0.2f, 0}, 0.4f, 2, 0.5f)
                 .SetLoops(-1)
@@ -300,11 +302,11 @@ void BuildPopUp(World& world, PopUpAddController& popUp, const std::array<AddBut
 }
 
 void BuildTutorial(Transform& hud, TutorialManager& tutorial, ButtonsManager& shop, World& world) {
-    UiImage* frame = Image(hud, "TutorialTextFrame", {0.5f, 1}, {0, -935}, {960, 130},
+    UiImage* frame = Image(hud, "TutorialTextFrame", {0.5f, 1}, {0, -930}, {960, 120},
                            Color(0.05f, 0.07f, 0.14f, 0.85f), ImageShape::RoundedRectangle, false);
     frame->cornerRadius = 50;
     tutorial.tutorialTextObject = &frame->sceneObject();
-    tutorial.tutorialText = Text(frame->transform(), "TutorialText", {0, 0}, {920, 120}, "", 52);
+    tutorial.tutorialText = Text(frame->transform(), "TutorialText", {0, 0}, {920, 110}, "", 52);
     frame->sceneObject().SetActive(false);
     tutorial.tutorialStrings = TutorialLines();
 

@@ -672,11 +672,12 @@ UI::TutorialPanel* BuildTutorialPanel(Transform& canvas) {
     SceneObject* root = PanelRoot(canvas, "TutorialPanel");
     auto* panel = root->AddComponent<UI::TutorialPanel>();
     Transform& t = root->transform();
-    // Nothing here takes touches: the first touch must reach the game.
-    UiImage* pill =
-        Image(t, "Pill", At({0, -560}, {820, 130}), kDim, ImageShape::RoundedRectangle, 65, false);
-    Text(pill->transform(), "TutorialText", Fill(), "TAP ANYWHERE TO PUMP", 56, kText, true);
-    UiImage* hand = Icon(t, "Hand", At({60, -380}, {200, 200}), "hand");
+    // Nothing here takes touches: the first touch must reach the game. The line sits where every
+    // instruction sits, below the door and above the balloon, covering neither.
+    UiImage* pill = Image(t, "Pill", At({0, 30}, {960, 120}), Color(0.05f, 0.07f, 0.14f, 0.85f),
+                          ImageShape::RoundedRectangle, 50, false);
+    Text(pill->transform(), "TutorialText", Fill(), "TAP ANYWHERE TO PUMP", 52, kText, true);
+    UiImage* hand = Icon(t, "Hand", At({120, -400}, {180, 180}), "hand");  // beside the balloon, not on it
     Tweens::Scale(hand->transform(), 1.15f, 0.5f)
         .SetEase(Ease::InOutSine)
         .SetLoops(-1, LoopType::Yoyo)
