@@ -88,7 +88,10 @@ void Canvas::PlaceOnScreen() const {
     if (!(t.localScale() == Vector3{k, k, 1})) t.SetLocalScale({k, k, 1});
 }
 
-void Canvas::Layout() { LayoutTree(sceneObject()); }
+void Canvas::Layout() {
+    RectTransform::LayoutPass pass;
+    LayoutTree(sceneObject());
+}
 
 void Canvas::Paint(UiDrawList& out, Vector2 windowPixels) {
     if (!isActiveAndEnabled()) return;

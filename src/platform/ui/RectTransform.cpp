@@ -24,7 +24,11 @@ Canvas* RectTransform::canvas() const {
     return nullptr;
 }
 
+RectTransform::LayoutPass::LayoutPass() : outer(s_pass_) { s_pass_ = ++s_lastPass_; }
+RectTransform::LayoutPass::~LayoutPass() { s_pass_ = outer; }
+
 Rect RectTransform::rect() const {
+    if (s_pass_ != 0 && rectPass_ == s_pass_) return rect_;
     Vector2 size;
     if (auto* c = GetComponent<Canvas>(); c && c->isRootCanvas()) {
         size = c->size();
@@ -32,7 +36,12 @@ Rect RectTransform::rect() const {
         Vector2 parentSize = parentRect() ? parentRect()->rect().size() : Vector2{};
         size = Vector2::Scale(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
     }
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    const Rect r{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    if (s_pass_ != 0) {
+        rect_ = r;
+        rectPass_ = s_pass_;
+    }
+    return r;
 }
 
 Vector2 RectTransform::ReferencePoint() const {
@@ -43,6 +52,10 @@ Vector2 RectTransform::ReferencePoint() const {
 }
 
 void RectTransform::Apply() const {
+    if (s_pass_ != 0) {
+        if (appliedPass_ == s_pass_) return;
+        appliedPass_ = s_pass_;
+    }
     if (auto* c = GetComponent<Canvas>(); c && c->isRootCanvas()) {
         c->PlaceOnScreen();
         return;

@@ -2,6 +2,8 @@
 // object's Transform, whose position is the pivot in screen pixels (origin bottom-left, y up).
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Behaviour.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -75,8 +77,23 @@ public:
     // The object's RectTransform, added when it has none.
     static RectTransform& Ensure(SceneObject& obj);
 
+    // A canvas lays its tree out top-down inside one pass: each element's Apply and rect are
+    // worked out once per pass instead of once per descendant asking. Nothing resizes during it.
+    struct LayoutPass {
+        LayoutPass();
+        ~LayoutPass();
+        LayoutPass(const LayoutPass&) = delete;
+        LayoutPass& operator=(const LayoutPass&) = delete;
+        uint64_t outer;
+    };
+
 private:
     Vector2 ReferencePoint() const;
+
+    static inline uint64_t s_pass_ = 0;  // 0: no pass open, every call computes afresh
+    static inline uint64_t s_lastPass_ = 0;
+    mutable uint64_t appliedPass_ = 0, rectPass_ = 0;
+    mutable Rect rect_;
 
     Vector2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100, 100};
