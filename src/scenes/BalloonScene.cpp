@@ -15,6 +15,7 @@
 #include "platform/core/World.h"
 #include "scenes/BalloonContent.h"
 #include "scenes/DoorContent.h"
+#include "scenes/DoorProgress.h"
 #include "scenes/EconomyContent.h"
 #include "scenes/Instructions.h"
 #include "scenes/MenuContent.h"
@@ -48,6 +49,7 @@ void BuildBalloonScene(World& world) {
     AddBalloonContent(world);
     AddEconomyContent(world);
     WireInstructions(world);
+    BindDoorProgress(world);
 }
 
 }  // namespace scenes
