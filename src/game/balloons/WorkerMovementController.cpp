@@ -58,6 +58,9 @@ void WorkerMovementController::FindNearLocation(bool isSelect) {
             } else {
                 mine->MergeUp();
                 other->sceneObject().SetActive(false);
+                // Nothing refers to a merged-away worker any more; kept inactive it would pile up
+                // over a long session (thousands of objects an hour).
+                world().Destroy(&other->sceneObject());
                 ConffetiBlast();
                 ChoosenGrid(choosenPlatform);
                 if (TutorialManager* tutorial = TutorialManager::Running(); tutorial && !tutorial->isMerge) {
