@@ -321,6 +321,9 @@ void BuildLockOverlay(SceneObject& place, const PlatformSpec& spec,
     overlay->isAdd = spec.isAdd;
     overlay->workerPlatformsParticleController = &effects;
     overlay->moneySpriteBackGround = bg;
+    // The tag reads green when the balance covers the price, grey when not; white text on both.
+    overlay->greenColor = Color(0.16f, 0.62f, 0.3f);
+    overlay->greyColor = Color(0.42f, 0.44f, 0.48f);
     SceneObject* badge = Child(*tag, "AdBadge");
     Shape(*badge, "Screen", Mesh::Box(), Color(0.95f, 0.3f, 0.35f), {0, 0, -0.03f}, {0.7f, 0.32f, 0.04f});
     Shape(*badge, "Play", Mesh::Extrude({{-0.5f, -0.6f}, {0.7f, 0}, {-0.5f, 0.6f}}, 0.2f), Color::White(),

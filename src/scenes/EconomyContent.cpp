@@ -24,6 +24,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "scenes/BalloonContent.h"
+#include "scenes/PriceTag.h"
 
 namespace scenes {
 
@@ -82,6 +83,19 @@ Button* MakeButton(Transform& parent, std::string name, Vector2 anchor, Vector2 
     return image->sceneObject().AddComponent<Button>();
 }
 
+// A dark tag under a price, so that its green or grey reads on any button colour.
+UiText* Price(Transform& button, std::string name, Vector2 position, Vector2 size, float fontSize) {
+    UiImage* tag = Image(button, name + "Tag", {0.5f, 0.5f}, position, size, Color(0.04f, 0.06f, 0.12f, 0.8f),
+                         ImageShape::RoundedRectangle, false);
+    tag->cornerRadius = size.y / 2;
+    UiText* price = Text(button, std::move(name), position, size, "$0", fontSize, kAffordable);
+    auto* colour = button.sceneObject().AddComponent<PriceTag>();
+    colour->button = button.sceneObject().GetComponent<Selectable>();
+    colour->price = price;
+    colour->tag = &tag->sceneObject();
+    return price;
+}
+
 template <class T>
 void OnClick(Button* button, T* target, void (T::*fn)()) {
     Ref<T> ref(target);
@@ -124,7 +138,7 @@ void BuildShopBar(Transform& hud, ButtonsManager& shop) {
     Button* add = MakeButton(hud, "AddWorkerButton", {0.5f, 0}, {0, 95}, {330, 150}, kGreen);
     Icon(add->transform(), "Icon", {-115, 20}, 60, "plus");
     Text(add->transform(), "Caption", {30, 35}, {240, 50}, "WORKER", 40);
-    shop.addWorkerText = Text(add->transform(), "AddWorkerText", {0, -35}, {320, 70}, "$0", 56);
+    shop.addWorkerText = Price(add->transform(), "AddWorkerText", {0, -33}, {250, 64}, 50);
     UiText* free = Text(add->transform(), "AddWorkerFreeText", {30, -35}, {200, 70}, "FREE", 56);
     Icon(free->transform(), "AdIcon", {-120, 0}, 60, "video");
     free->sceneObject().SetActive(false);
@@ -177,7 +191,7 @@ void BuildUpgradePanel(Transform& hud, ButtonsManager& shop) {
         Text(t, "Caption", {-120, 30}, {280, 60}, c.caption, 44);
         shop.textMeshsLvl[static_cast<size_t>(i)] = Text(t, "Level", {-120, -35}, {280, 60}, "LVL1", 40);
         shop.textMeshMoneyInc[static_cast<size_t>(i)] = Text(t, "Effect", {130, 30}, {280, 60}, "", 40);
-        *c.price = Text(t, "Price", {130, -35}, {280, 60}, "$0", 48, kGold);
+        *c.price = Price(t, "Price", {130, -35}, {250, 60}, 46);
         b->transform().SetLocalScale({0, 0, 0});
         b->sceneObject().SetActive(false);
         shop.upgradeButtons[static_cast<size_t>(i)] = b;

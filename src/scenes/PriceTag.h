@@ -1,0 +1,32 @@
+// A price on a shop button: bright green on a dark tag while the button can be bought from (the
+// shop makes it interactable when the balance covers the price), grey when not; the tag shows only
+// while the price does.
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Color.h"
+
+namespace platform {
+class Selectable;
+class UiText;
+}  // namespace platform
+
+namespace scenes {
+
+inline const platform::Color kAffordable{0.45f, 1.f, 0.5f, 1};
+inline const platform::Color kUnaffordable{0.62f, 0.63f, 0.66f, 1};
+
+class PriceTag : public platform::Behaviour {
+public:
+    platform::Ref<platform::Selectable> button;
+    platform::Ref<platform::UiText> price;
+    platform::Ref<platform::SceneObject> tag;  // drawn under the price
+
+    void Refresh();
+
+protected:
+    void OnLateFrame() override { Refresh(); }
+};
+
+}  // namespace scenes
