@@ -11,11 +11,38 @@ namespace {
 World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-5;  // 1/60 added ninety times is 1.4999999999999996
 
-std::vector<Ref<Behaviour>> BehaviourRefs(const SceneObject* o) {
-    std::vector<Ref<Behaviour>> out;
-    out.reserve(o->behaviours().size());
+// Scratch lists lent out and taken back, so that activation changes (pooled objects going on and
+// off every few frames) allocate nothing once warm. Handlers may nest, so each use borrows its own.
+template <class T>
+class Scratch {
+public:
+    Scratch() {
+        auto& pool = Pool();
+        if (!pool.empty()) {
+            v_ = std::move(pool.back());
+            pool.pop_back();
+        }
+    }
+    ~Scratch() {
+        v_.clear();
+        Pool().push_back(std::move(v_));
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    std::vector<T>& operator*() { return v_; }
+    std::vector<T>* operator->() { return &v_; }
+
+private:
+    static std::vector<std::vector<T>>& Pool() {
+        static std::vector<std::vector<T>> pool;
+        return pool;
+    }
+    std::vector<T> v_;
+};
+
+void BehaviourRefs(const SceneObject* o, std::vector<Ref<Behaviour>>& out) {
+    out.clear();
     for (auto& b : o->behaviours()) out.emplace_back(b.get());
-    return out;
 }
 
 template <class T>
@@ -123,29 +150,32 @@ std::unique_ptr<SceneObject> World::DetachFromParent(SceneObject* obj) {
 // Recomputes active-in-hierarchy below root and runs the handlers of what changed.
 void World::RefreshActive(SceneObject* root) {
     bool parentActive = root->parent_ ? root->parent_->activeInHierarchy_ : true;
-    std::vector<Ref<SceneObject>> turnedOff;
-    std::vector<Ref<SceneObject>> turnedOn;
+    // Inside a build nothing is live yet; the refresh after the build sees every change.
+    if (buildDepth_ > 0) return;
+    Scratch<Ref<SceneObject>> turnedOffList, turnedOnList;
+    std::vector<Ref<SceneObject>>& turnedOff = *turnedOffList;
+    std::vector<Ref<SceneObject>>& turnedOn = *turnedOnList;
     auto update = [&](auto& self, SceneObject* o, bool parentOn) -> void {
         bool now = parentOn && o->activeSelf_ && !o->destroying_;
         if (now != o->activeInHierarchy_) (now ? turnedOn : turnedOff).push_back(o);
         o->activeInHierarchy_ = now;
         for (auto& c : o->children_) self(self, c.get(), now);
     };
-    // Inside a build nothing is live yet; the refresh after the build sees every change.
-    if (buildDepth_ > 0) return;
     update(update, root, parentActive);
     for (auto& r : turnedOff) {
         SceneObject* o = r.Get();
         if (!o || o->activeInHierarchy_) continue;
-        std::vector<Ref<Behaviour>> bs = BehaviourRefs(o);
-        for (auto& br : bs)
+        Scratch<Ref<Behaviour>> bs;
+        BehaviourRefs(o, *bs);
+        for (auto& br : *bs)
             if (Behaviour* b = br.Get()) Deaden(b);
     }
     for (auto& r : turnedOn) {
         SceneObject* o = r.Get();
         if (!o || !o->activeInHierarchy_) continue;
-        std::vector<Ref<Behaviour>> bs = BehaviourRefs(o);
-        for (auto& br : bs) {
+        Scratch<Ref<Behaviour>> bs;
+        BehaviourRefs(o, *bs);
+        for (auto& br : *bs) {
             Behaviour* b = br.Get();
             if (!b) continue;
             SceneObject* owner = &b->sceneObject();
@@ -252,16 +282,18 @@ void World::DestroyNowImpl(SceneObject* obj) {
         SceneObject* o = r.Get();
         if (!o) continue;
         o->activeInHierarchy_ = false;
-        std::vector<Ref<Behaviour>> bs = BehaviourRefs(o);
-        for (auto& br : bs)
+        Scratch<Ref<Behaviour>> bs;
+        BehaviourRefs(o, *bs);
+        for (auto& br : *bs)
             if (Behaviour* b = br.Get()) Deaden(b);
     }
     // Destruction handlers, children first.
     for (size_t i = preorder.size(); i-- > 0;) {
         SceneObject* o = preorder[i].Get();
         if (!o) continue;
-        std::vector<Ref<Behaviour>> bs = BehaviourRefs(o);
-        for (auto& br : bs)
+        Scratch<Ref<Behaviour>> bs;
+        BehaviourRefs(o, *bs);
+        for (auto& br : *bs)
             if (Behaviour* b = br.Get()) FinishBehaviour(b);
     }
     if (!ref) return;
