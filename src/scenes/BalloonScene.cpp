@@ -19,6 +19,7 @@
 #include "scenes/EconomyContent.h"
 #include "scenes/Instructions.h"
 #include "scenes/MenuContent.h"
+#include "scenes/TapJuice.h"
 
 namespace scenes {
 
@@ -50,6 +51,7 @@ void BuildBalloonScene(World& world) {
     AddEconomyContent(world);
     WireInstructions(world);
     BindDoorProgress(world);
+    AddTapJuice(world);
 }
 
 }  // namespace scenes
