@@ -288,13 +288,14 @@ void BuildPopUp(World& world, PopUpAddController& popUp, const std::array<AddBut
     bg->sceneObject().SetActive(false);
     popUp.backGroundObject = &bg->sceneObject();
 
-    UiImage* card = Image(top, "PopUpCard", {0.5f, 0.5f}, {0, 40}, {860, 900}, kBar);
+    UiImage* card = Image(top, "PopUpCard", {0.5f, 0.5f}, {0, 40}, {860, 900}, kBar.WithAlpha(1));
     card->cornerRadius = 60;
-    UiImage* picture = Icon(card->transform(), "PopUpPicture", {0, 170}, 300, "money", kGold);
+    UiImage* picture = Icon(card->transform(), "PopUpPicture", {0, 110}, 260, "money", kGold);
     popUp.mainImage = picture;
-    popUp.textPopUpName = Text(top, "PopUpTitle", {0, 560}, {860, 110}, "", 76, kGold);
+    // The title heads the card (clear of the close button) and pops in with it.
+    popUp.textPopUpName = Text(card->transform(), "PopUpTitle", {0, 340}, {600, 100}, "", 70, kGold);
     popUp.textPopUpName->sceneObject().SetActive(false);
-    popUp.textPopUpDec = Text(card->transform(), "PopUpDescription", {0, -60}, {800, 90}, "", 56);
+    popUp.textPopUpDec = Text(card->transform(), "PopUpDescription", {0, -100}, {800, 90}, "", 56);
     Button* accept = MakeButton(top, "PopUpAcceptButton", {0.5f, 0.5f}, {0, -250}, {560, 170}, kGreen);
     Icon(accept->transform(), "Icon", {-170, 0}, 90, "video");
     Text(accept->transform(), "Label", {50, 0}, {380, 100}, "WATCH", 60);

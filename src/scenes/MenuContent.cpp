@@ -486,7 +486,7 @@ SceneObject* BuildConsoleView(Transform& home) {
     UiImage* box = Image(t, "ConsoleBox", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 80}, {0, -160}}, kInset,
                          ImageShape::RoundedRectangle, 30, false);
     window->logText =
-        Text(box->transform(), "ConsoleText", Fill(24), "", 30, kText, false, TextAlign::UpperLeft);
+        Text(box->transform(), "ConsoleText", Fill(24), "", 34, kText, false, TextAlign::UpperLeft);
     window->visibleLines = 24;
     Button* clear = MakeButton(t, "ConsoleClearButton", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {400, 120}},
                                Labelled(kButton, "CLEAR", 44));
