@@ -3,6 +3,7 @@
 // HUD, and wires the drag layer to the workers and the lock overlays.
 #include "scenes/BalloonContent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -368,6 +369,24 @@ void BuildPlatform(SceneObject& gridRoot, size_t index, const PlatformSpec& spec
 
 // ---- the HUD ---------------------------------------------------------------------------------
 
+// The gold tally melts into the money counter as it arrives instead of sitting on its digits.
+class FadeIntoCounter : public Behaviour {
+public:
+    Ref<UiText> text;
+    Ref<RectTransform> counter;
+    float fadeFrom = 1.2f;  // of the counter's height, measured between centres
+
+protected:
+    void OnLateFrame() override {
+        UiText* t = text.Get();
+        RectTransform* c = counter.Get();
+        if (!t || !c) return;
+        const Vector2 a = t->rectTransform().ScreenCenter(), b = c->ScreenCenter();
+        const float reach = std::max(1.f, c->ScreenRect().height * fadeFrom);
+        t->color.a = std::clamp((Vector2::Distance(a, b) - reach * 0.3f) / reach, 0.f, 1.f);
+    }
+};
+
 SceneObject* UiNode(Transform& parent, const std::string& name, Vector2 anchor, Vector2 position,
                     Vector2 size) {
     SceneObject* o = parent.sceneObject().world().CreateObject(name, &parent);
@@ -411,6 +430,9 @@ void BuildHud(UI::GamePanel& panel, PoolManager& pools) {
         UiLabel(t, "MoneyTally", {0.5f, 0.5f}, {0, 420}, {600, 120}, "", 80, Color(1.f, 0.85f, 0.25f));
     panel.textMoneyMoveable = tally;
     panel.textMoveableTr = tally->sceneObject().GetComponent<RectTransform>();
+    auto* fade = tally->sceneObject().AddComponent<FadeIntoCounter>();
+    fade->text = tally;
+    fade->counter = counter->GetComponent<RectTransform>();
 
     SceneObject* notice = UiNode(t, "AdNotReadyText", {0.5f, 0.5f}, {0, 0}, {820, 150});
     auto* card = notice->AddComponent<UiImage>();
