@@ -203,8 +203,8 @@ void BuildPile(SceneObject& root, Vector3 b, DoorManager& door) {
     Shape(root, "VaultBack", Mesh::Box(), Metal({0.12f, 0.1f, 0.09f}, 0.1f),
           {b.x, b.y + kRows * kPieceHeight / 2, kPileBack + 0.1f},
           {kColumns * kPieceWidth + 0.2f, kRows * kPieceHeight + 0.2f, 0.1f});
-    // Just over the slab's top edge: the coins drop in behind the door, not through the HUD above it.
-    SceneObject* spawn = Child(root, "GoldSpawn", {b.x + 1.f, b.y + kRows * kPieceHeight + 0.35f, midZ});
+    // Low over the pile, so that the pour shows less through the level label above the door.
+    SceneObject* spawn = Child(root, "GoldSpawn", {b.x + 1.f, floorY + kPileWallHeight - 0.4f, midZ});
     door.trGoldSpawn = spawn;
 }
 
