@@ -707,11 +707,19 @@ void AddBalloonContent(World& world) {
 
     SceneObject* spawnerObject = Child(*production, "SpawnManager", kSpawnPoint);
     SceneObject* spawnPoint = Child(*spawnerObject, "SpawnPoint");
-    auto* multiplier = Child(*production, "MultiplierText", {-2.3f, 4.1f, -0.5f})->AddComponent<TextMesh3D>();
+    auto* multiplier =
+        Child(*production, "MultiplierText", {-2.3f, 4.22f, -0.5f})->AddComponent<TextMesh3D>();
     multiplier->fontSize = 0.75f;
     multiplier->bold = true;
     multiplier->billboard = true;
     multiplier->color = Color(1.f, 0.95f, 0.4f);
+    // Says what the number is: the speed upgrade's pumping multiplier.
+    auto* caption = Child(*production, "MultiplierCaption", {-2.3f, 3.8f, -0.5f})->AddComponent<TextMesh3D>();
+    caption->fontSize = 0.3f;
+    caption->bold = true;
+    caption->billboard = true;
+    caption->color = Color(1.f, 0.95f, 0.4f);
+    caption->text = "PUMP SPEED";
     auto* spawner = spawnerObject->AddComponent<SpawnManager>();
     spawner->baloonTemplate = InflatingBaloonTemplate();
     spawner->spawnPoint = spawnPoint;
