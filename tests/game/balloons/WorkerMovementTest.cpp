@@ -131,13 +131,14 @@ TEST(WorkerMovement, MergedWorkerShowsTheNextModelWithItsPoints) {
     rig.Start();
     WorkerMovementController* a = rig.Place(0, 1);
     WorkerMovementController* b = rig.Place(1, 1);
+    platform::Ref<platform::SceneObject> merged(&b->sceneObject());
     rig.Drag(*a, {-2, 1, 0});
     WorkerMergeController& m = *a->workerMergeController;
     EXPECT_EQ(m.mergeIndex, 2);
     EXPECT_EQ(m.mergePoint, 4);
     EXPECT_TRUE(m.mergeWorkerLevels[2]->activeSelf());
     EXPECT_FALSE(m.mergeWorkerLevels[1]->activeSelf());
-    EXPECT_FALSE(b->sceneObject().activeSelf());
+    EXPECT_FALSE(merged);  // the merged-away worker is gone, not left inactive
     EXPECT_FALSE(rig.grid->gridTransforms[0].isFull);
     EXPECT_FLOAT_EQ(rig.spawner->infilateCurrentSpeed, 1 + 4);
 }
