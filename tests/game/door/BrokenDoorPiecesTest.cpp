@@ -2,6 +2,7 @@
 // are switched off under the ground before the door removes itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "game/door/DoorManager.h"
@@ -31,7 +32,7 @@ TEST(BrokenDoorPieces, FallBehindThePlatformsAndAreGoneBeforeTheDoorIs) {
 
     // The platform rows end this far back from the camera; workers stand up to this height.
     float backRow = 0;
-    for (const auto& spec : scenes::PlatformGrid()) backRow = std::max(backRow, spec.position.z);
+    for (const auto& place : scenes::PlatformGrid()) backRow = std::max(backRow, place.position.z);
     const float platformTop = scenes::kWorkerHeight + 1.5f;
 
     CurrentLevelManager::Instance()->OnDoorHealthChanged(door->doorHealth);  // the break
