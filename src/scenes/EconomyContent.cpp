@@ -149,8 +149,8 @@ void BuildShopBar(Transform& hud, ButtonsManager& shop) {
     OnClick(add, &shop, &ButtonsManager::AddWorker);
 
     Button* panel = MakeButton(hud, "UpgradePanelButton", {0.5f, 0}, {340, 95}, {290, 150}, kBlue);
-    Icon(panel->transform(), "Icon", {-95, 0}, 70, "arrow-up");
-    Text(panel->transform(), "Label", {35, 0}, {210, 70}, "UPGRADE", 42);
+    Icon(panel->transform(), "Icon", {-100, 0}, 60, "arrow-up");
+    Text(panel->transform(), "Label", {30, 0}, {200, 70}, "UPGRADE", 38);  // clear of the edge
     shop.upgradePanelButton = panel;
     OnClick(panel, &shop, &ButtonsManager::UpgradePanel);
 }
