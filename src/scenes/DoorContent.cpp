@@ -255,6 +255,10 @@ void BuildDoor(SceneObject& root, const DoorPlacement& placement) {
     door->chainRightTransforms =
         BuildChain(*pieces[kRows - 1][kColumns - 1], "R", chainX, placement.chainLinks);
     BuildPile(root, b, *door);
+    if (SceneObject* vault = root.FindChild("VaultBack")) {
+        auto* back = vault->AddComponent<VaultBack>();
+        for (auto& rb : door->allConfigurableRb) back->pieces.emplace_back(&rb->sceneObject());
+    }
 }
 
 }  // namespace
@@ -263,6 +267,12 @@ void FallingPiece::OnPhysicsTick() {
     Rigidbody* rb = body.Get();
     if (!rb || rb->isKinematic() || rb->velocity().y > -fallingSpeed) return;
     rb->AddForce({0, -extraPull, backPull}, ForceMode::Acceleration);
+}
+
+void VaultBack::OnLateFrame() {
+    for (auto& p : pieces)
+        if (p && p->activeInHierarchy()) return;
+    if (!pieces.empty()) sceneObject().SetActive(false);
 }
 
 void FallingPiece::OnLateFrame() {

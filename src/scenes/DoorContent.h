@@ -49,6 +49,16 @@ protected:
     void OnLateFrame() override;
 };
 
+// On the dark vault behind the slab: it goes with the last piece, so that no empty frame hangs in
+// the air after its chains have fallen.
+class VaultBack : public platform::Behaviour {
+public:
+    std::vector<platform::Ref<platform::SceneObject>> pieces;
+
+protected:
+    void OnLateFrame() override;
+};
+
 constexpr int kGoldPoolCount = 150;  // the most coins one door pours
 constexpr int kConfettiPoolCount = 6;
 

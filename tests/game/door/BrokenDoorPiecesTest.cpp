@@ -1,5 +1,6 @@
 // A broken door's pieces in the real scene: they drop behind the platforms, never onto them, and
-// are switched off under the ground before the door removes itself.
+// are switched off under the ground before the door removes itself, and the vault behind them with
+// the last one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,10 +39,13 @@ TEST(BrokenDoorPieces, FallBehindThePlatformsAndAreGoneBeforeTheDoorIs) {
     CurrentLevelManager::Instance()->OnDoorHealthChanged(door->doorHealth);  // the break
     ASSERT_TRUE(door->doorIsDie);
     int inactiveAtTheEnd = 0;
+    bool vaultShownAtTheEnd = true;
     for (int frame = 0; door && frame < 4 * 60; ++frame) {
         w.Step(1);
         if (!door) break;
         inactiveAtTheEnd = 0;
+        SceneObject* vault = door->sceneObject().FindChild("VaultBack");
+        vaultShownAtTheEnd = vault && vault->activeInHierarchy();
         for (auto& p : pieces) {
             if (!p) continue;
             if (!p->activeInHierarchy()) {
@@ -55,6 +59,7 @@ TEST(BrokenDoorPieces, FallBehindThePlatformsAndAreGoneBeforeTheDoorIs) {
         }
     }
     EXPECT_FALSE(door) << "the broken door stays";
+    EXPECT_FALSE(vaultShownAtTheEnd) << "the empty vault hangs on alone";
     EXPECT_EQ(inactiveAtTheEnd, static_cast<int>(pieces.size())) << "pieces still in view as the door goes";
 }
 
