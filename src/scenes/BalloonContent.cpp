@@ -646,7 +646,9 @@ Template WorkerTemplate() {
 
 Template TextMoneyTemplate() {
     return Template{"TextMoney", [](SceneObject& root) {
-                        auto* text = root.AddComponent<TextMesh3D>();
+                        // Above and beside the balloon, so that it does not sit on the values of the cut
+                        // balloon and the new one.
+                        auto* text = Child(root, "Amount", {0.8f, 1.1f, 0})->AddComponent<TextMesh3D>();
                         text->fontSize = 0.7f;
                         text->bold = true;
                         text->billboard = true;
