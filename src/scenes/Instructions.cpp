@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "game/economy/ButtonsManager.h"
 #include "game/economy/GamePanel.h"
+#include "game/economy/PopUpAddController.h"
 #include "game/economy/TutorialManager.h"
 #include "game/frame/MenuManager.h"
 #include "platform/core/Log.h"
@@ -15,6 +17,8 @@ namespace scenes {
 using namespace platform;
 
 bool OneInstruction::Shows(size_t i) const {
+    for (const auto& c : covers)
+        if (c && c->activeInHierarchy()) return false;
     for (size_t k = 0; k < byPriority.size(); ++k) {
         const SceneObject* o = byPriority[k].wants.Get();
         const bool wants = o && o->activeInHierarchy();
@@ -44,6 +48,10 @@ void WireInstructions(World& world) {
         return;
     }
     auto* slot = world.CreateObject("Instructions")->AddComponent<OneInstruction>();
+    if (auto* shop = world.FindObjectOfType<Game::Scripts::ButtonsManager>(true))
+        slot->covers.push_back(shop->backGroundUpgrade);
+    if (auto* offer = world.FindObjectOfType<Game::Scripts::PopUpAddController>(true))
+        slot->covers.push_back(offer->backGroundObject);
     for (SceneObject* o : {tutorial->tutorialTextObject.Get(), &menu->TutorialPanel()->sceneObject(),
                            panel->tapToSpeedTextObj.Get()}) {
         if (!o) continue;

@@ -1,6 +1,7 @@
 // One instruction on screen at a time. The tutorial's line, the "tap anywhere" start panel and the
 // tap-to-speed hint are each switched on by their own code; they share one place below the door,
-// and while one with a higher priority is up, the others stay faded out.
+// and while one with a higher priority is up, the others stay faded out; none shows over an open
+// panel.
 #pragma once
 
 #include <vector>
@@ -22,7 +23,10 @@ public:
         platform::Ref<platform::CanvasGroup> look;   // what fades in or out
     };
     std::vector<Entry> byPriority;  // highest first
-    float fadePerSecond = 8;        // real time: the start panel shows while the game is paused too
+    // Panels that an instruction must not sit on (the upgrade panel, the offer pop-up): while one is
+    // up, no instruction shows.
+    std::vector<platform::Ref<platform::SceneObject>> covers;
+    float fadePerSecond = 8;  // real time: the start panel shows while the game is paused too
 
     // Whether entry i may show now.
     bool Shows(size_t i) const;

@@ -8,6 +8,8 @@
 #include "platform/input/InputEvent.h"
 #include "platform/input/InputSystem.h"
 #include "platform/storage/StorageSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 #include "scenes/BalloonScene.h"
 #include "scenes/Instructions.h"
 #include "ui/MenuPanels.h"
@@ -79,6 +81,18 @@ TEST(OneInstruction, LaterStartsShowTheStartPanelThenTheTapHint) {
     EXPECT_TRUE(s.Hint()->activeInHierarchy());
     EXPECT_FLOAT_EQ(s.Alpha(s.StartPanel()), 1.f);
     EXPECT_FLOAT_EQ(s.Alpha(s.Hint()), 0.f);
+
+    // Not over the upgrade panel: a press on its button is no touch of the playfield, so the
+    // panel still asks to be shown.
+    SceneObject* open = s.w.System<UiSystem>().FindWidget("UpgradePanelButton");
+    ASSERT_NE(open, nullptr);
+    open->GetComponent<Button>()->onClick.Raise();
+    s.w.StepSeconds(0.5);
+    EXPECT_TRUE(s.StartPanel()->activeInHierarchy());
+    EXPECT_FLOAT_EQ(s.Alpha(s.StartPanel()), 0.f);
+    s.w.System<UiSystem>().FindWidget("CloseUpgradeButton")->GetComponent<Button>()->onClick.Raise();
+    s.w.StepSeconds(1);
+    EXPECT_FLOAT_EQ(s.Alpha(s.StartPanel()), 1.f);
 
     // The first touch starts the level and hides the panel; the hint comes back after 2 s idle.
     InputSystem& input = s.w.System<InputSystem>();
