@@ -41,6 +41,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "scenes/FitText.h"
 
 namespace scenes {
 
@@ -425,6 +426,7 @@ void BuildHud(UI::GamePanel& panel, PoolManager& pools) {
     panel.moneyText = UiLabel(counter->transform(), "MoneyText", {0.5f, 0.5f}, {40, 0}, {300, 110}, "$0", 68,
                               Color::White());
     panel.moneyCounterTr = counter;
+    FitInto(*panel.moneyText.Get(), 270);  // right of the coin, inside the frame
 
     UiText* tally =
         UiLabel(t, "MoneyTally", {0.5f, 0.5f}, {0, 420}, {600, 120}, "", 80, Color(1.f, 0.85f, 0.25f));

@@ -24,6 +24,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "scenes/BalloonContent.h"
+#include "scenes/FitText.h"
 #include "scenes/PriceTag.h"
 
 namespace scenes {
@@ -89,6 +90,7 @@ UiText* Price(Transform& button, std::string name, Vector2 position, Vector2 siz
                          ImageShape::RoundedRectangle, false);
     tag->cornerRadius = size.y / 2;
     UiText* price = Text(button, std::move(name), position, size, "$0", fontSize, kAffordable);
+    FitInto(*price, size.x - size.y * 0.6f);  // inside the tag's rounded ends
     auto* colour = button.sceneObject().AddComponent<PriceTag>();
     colour->button = button.sceneObject().GetComponent<Selectable>();
     colour->price = price;
