@@ -42,18 +42,18 @@ struct WrapperScene {
     WrapperScene(const bench::DoorBreakScene& s, int solverIterations) : world(Options()) {
         world.System<PhysicsWorld>().settings().SetSolverIterations(solverIterations);
         std::vector<SceneObject*> objects;
-        for (const bench::BodySpec& b : s.bodies) {
+        for (const bench::BodyPlan& b : s.bodies) {
             SceneObject* o = world.CreateObject("part");
             o->SetLayer(b.layer);
             o->transform().SetPosition(b.position);
             switch (b.shape) {
-                case bench::BodySpec::Shape::Box:
+                case bench::BodyPlan::Shape::Box:
                     o->AddComponent<BoxCollider>()->SetSize(b.halfExtents * 2);
                     break;
-                case bench::BodySpec::Shape::Sphere:
+                case bench::BodyPlan::Shape::Sphere:
                     o->AddComponent<SphereCollider>()->SetRadius(b.radius);
                     break;
-                case bench::BodySpec::Shape::Capsule: {
+                case bench::BodyPlan::Shape::Capsule: {
                     auto* c = o->AddComponent<CapsuleCollider>();
                     c->SetRadius(b.radius);
                     c->SetHeight(b.height);
@@ -66,7 +66,7 @@ struct WrapperScene {
                 rb->SetAngularDrag(b.angularDrag);
                 all.push_back(rb);
                 if (b.balloon) balloons.push_back(rb);
-                if (b.shape == bench::BodySpec::Shape::Sphere) coins.push_back(rb);
+                if (b.shape == bench::BodyPlan::Shape::Sphere) coins.push_back(rb);
             }
             if (b.balloon) o->AddComponent<Balloon>();
             objects.push_back(o);
@@ -131,11 +131,11 @@ void BM_RawBulletStep(benchmark::State& state) {
         state.SkipWithError("built without Bullet's include path: link bench_physics to PkgConfig::BULLET");
         return;
     }
-    const bench::DoorBreakScene spec = bench::MakeDoorBreakScene();
+    const bench::DoorBreakScene layout = bench::MakeDoorBreakScene();
     std::vector<double> us;
     bench::SceneStats end;
     for (auto _ : state) {
-        bench::RawBulletScene scene(spec, static_cast<int>(state.range(0)));
+        bench::RawBulletScene scene(layout, static_cast<int>(state.range(0)));
         double total = 0;
         for (int step = 0; step < bench::kSteps; ++step) {
             const auto t0 = Clock::now();
@@ -153,13 +153,13 @@ void BM_RawBulletStep(benchmark::State& state) {
 BENCHMARK(BM_RawBulletStep)->Arg(10)->Arg(6)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_DoorBreakStep(benchmark::State& state) {
-    const bench::DoorBreakScene spec = bench::MakeDoorBreakScene();
+    const bench::DoorBreakScene layout = bench::MakeDoorBreakScene();
     std::vector<double> us;
     uint64_t steadyAllocs = 0, steadySteps = 0;
     int bodies = 0, joints = 0;
     bench::SceneStats end;
     for (auto _ : state) {
-        WrapperScene scene(spec, static_cast<int>(state.range(0)));
+        WrapperScene scene(layout, static_cast<int>(state.range(0)));
         auto& physics = scene.world.System<PhysicsWorld>();
         bodies = physics.BodyCount();
         joints = physics.JointCount();

@@ -19,7 +19,7 @@ constexpr int kSteps = 600;           // measured steps per run
 constexpr float kStep = 0.02f;        // the world's fixed step
 constexpr float kBalloonLift = 14.f;  // upward acceleration of balloon parts, against 9.81
 
-struct BodySpec {
+struct BodyPlan {
     enum class Shape { Box, Sphere, Capsule } shape = Shape::Box;
     platform::Vector3 position;
     platform::Vector3 halfExtents;  // box
@@ -38,7 +38,7 @@ struct JointSpec {
 };
 
 struct DoorBreakScene {
-    std::vector<BodySpec> bodies;
+    std::vector<BodyPlan> bodies;
     std::vector<JointSpec> joints;
 };
 
@@ -47,8 +47,8 @@ inline DoorBreakScene MakeDoorBreakScene() {
     using platform::Vector3;
     DoorBreakScene s;
     auto box = [&](Vector3 p, Vector3 half, float mass, int layer) {
-        BodySpec b{};
-        b.shape = BodySpec::Shape::Box;
+        BodyPlan b{};
+        b.shape = BodyPlan::Shape::Box;
         b.position = p;
         b.halfExtents = half;
         b.mass = mass;
@@ -77,8 +77,8 @@ inline DoorBreakScene MakeDoorBreakScene() {
     Random::Seed(20240611);
     for (int i = 0; i < 150; ++i) {
         const int x = i % 5, z = (i / 5) % 5, y = i / 25;
-        BodySpec c{};
-        c.shape = BodySpec::Shape::Sphere;
+        BodyPlan c{};
+        c.shape = BodyPlan::Shape::Sphere;
         const float px = -1.2f + 0.6f * static_cast<float>(x) + Random::Range(-0.05f, 0.05f);
         const float pz = 0.4f + 0.35f * static_cast<float>(z) + Random::Range(-0.05f, 0.05f);
         c.position = {px, 1.2f + 0.5f * static_cast<float>(y), pz};
@@ -94,12 +94,12 @@ inline DoorBreakScene MakeDoorBreakScene() {
     const float length = 0.4f, radius = 0.08f;
     for (int chain = 0; chain < 30; ++chain) {
         const int piece = pieces[static_cast<size_t>(chain % 12)];
-        const BodySpec& p = s.bodies[static_cast<size_t>(piece)];
+        const BodyPlan& p = s.bodies[static_cast<size_t>(piece)];
         const float x = p.position.x - 0.3f + 0.3f * static_cast<float>(chain / 12), y = p.position.y;
         int below = piece;
         for (int k = 0; k < 6; ++k) {
-            BodySpec l{};
-            l.shape = BodySpec::Shape::Capsule;
+            BodyPlan l{};
+            l.shape = BodyPlan::Shape::Capsule;
             l.position = {x, y + length / 2 + length * static_cast<float>(k), -0.2f};
             l.radius = radius;
             l.height = length;

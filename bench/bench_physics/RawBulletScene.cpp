@@ -41,20 +41,20 @@ struct RawBulletScene::Impl {
     Impl(const DoorBreakScene& s, int solverIterations) {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.getSolverInfo().m_numIterations = solverIterations;
-        for (const BodySpec& b : s.bodies) {
+        for (const BodyPlan& b : s.bodies) {
             std::unique_ptr<btCollisionShape> shape;
             switch (b.shape) {
-                case BodySpec::Shape::Box: {
+                case BodyPlan::Shape::Box: {
                     auto box = std::make_unique<btBoxShape>(Bt(b.halfExtents));
                     const float minHalf = std::min({b.halfExtents.x, b.halfExtents.y, b.halfExtents.z});
                     box->setMargin(std::min(0.04f, 0.2f * minHalf));
                     shape = std::move(box);
                     break;
                 }
-                case BodySpec::Shape::Sphere:
+                case BodyPlan::Shape::Sphere:
                     shape = std::make_unique<btSphereShape>(b.radius);
                     break;
-                case BodySpec::Shape::Capsule:
+                case BodyPlan::Shape::Capsule:
                     shape = std::make_unique<btCapsuleShape>(b.radius, b.height - 2 * b.radius);
                     break;
             }
@@ -73,7 +73,7 @@ struct RawBulletScene::Impl {
             if (b.balloon) {
                 balloons.push_back(body.get());
                 balloonMass.push_back(b.mass);
-            } else if (b.shape == BodySpec::Shape::Sphere) {
+            } else if (b.shape == BodyPlan::Shape::Sphere) {
                 coins.push_back(body.get());
             }
             shapes.push_back(std::move(shape));

@@ -302,7 +302,7 @@ Quaternion FacingSpawner(Vector3 from) {
 
 // The lock overlay on a platform's place: a padlock, the price tag and the advertisement badge.
 // It starts hidden; the layout loader shows it while the platform is locked.
-void BuildLockOverlay(SceneObject& place, const PlatformSpec& spec,
+void BuildLockOverlay(SceneObject& place, const PlatformPlan& plan,
                       WorkerPlatformsParticleController& effects) {
     static const Mesh sphere = Mesh::Sphere(16, 10);
     SceneObject* lock = Child(place, "Padlock", {0, 0.55f, 0});
@@ -318,9 +318,9 @@ void BuildLockOverlay(SceneObject& place, const PlatformSpec& spec,
     text->bold = true;
     auto* overlay = place.AddComponent<WorkerPlatformController>();
     overlay->transformPlatform = &place;
-    overlay->price = spec.price;
+    overlay->price = plan.price;
     overlay->textPrice = text;
-    overlay->isAdd = spec.isAdd;
+    overlay->isAdd = plan.isAdd;
     overlay->workerPlatformsParticleController = &effects;
     overlay->moneySpriteBackGround = bg;
     // The tag reads green when the balance covers the price, grey when not; white text on both.
@@ -336,12 +336,12 @@ void BuildLockOverlay(SceneObject& place, const PlatformSpec& spec,
     place.SetActive(false);
 }
 
-void BuildPlatform(SceneObject& gridRoot, size_t index, const PlatformSpec& spec,
+void BuildPlatform(SceneObject& gridRoot, size_t index, const PlatformPlan& plan,
                    PlatformPositioner& record) {
-    const Vector3 top = spec.position;
+    const Vector3 top = plan.position;
     SceneObject* base = Child(gridRoot, "Platform" + std::to_string(index), {top.x, 0, top.z});
     static const Mesh cylinder = Mesh::Cylinder(32);
-    if (spec.isMergePlatform) {
+    if (plan.isMergePlatform) {
         Shape(*base, "Bench", Mesh::Box(), kBench, {0, top.y / 2, 0}, {1.3f, top.y, 1.1f});
         Shape(*base, "Top", Mesh::Box(), Color(0.66f, 0.46f, 0.27f), {0, top.y, 0}, {1.34f, 0.06f, 1.14f});
     } else {
@@ -358,14 +358,14 @@ void BuildPlatform(SceneObject& gridRoot, size_t index, const PlatformSpec& spec
     SceneObject* place =
         gridRoot.world().CreateObject("Place" + std::to_string(index), &gridRoot.transform());
     place->transform().SetPositionAndRotation(top, FacingSpawner(top));
-    if (spec.price > 0 || spec.isAdd) {
-        BuildLockOverlay(*place, spec, *effects);
+    if (plan.price > 0 || plan.isAdd) {
+        BuildLockOverlay(*place, plan, *effects);
     } else {
         place->SetActive(false);
     }
     record.platformTr = place;
-    record.isMergePlatform = spec.isMergePlatform;
-    record.multiplierCount = spec.multiplierCount;
+    record.isMergePlatform = plan.isMergePlatform;
+    record.multiplierCount = plan.multiplierCount;
 }
 
 // ---- the HUD ---------------------------------------------------------------------------------
@@ -551,10 +551,10 @@ void BuildStage(World& world) {
 
 // ---- what the scene editor holds -------------------------------------------------------------
 
-const std::vector<PlatformSpec>& PlatformGrid() {
+const std::vector<PlatformPlan>& PlatformGrid() {
     // The first pumping platform pays most, so that a first worker cuts its first balloon in
     // under half a minute; the locked ones are the prizes.
-    static const std::vector<PlatformSpec> grid = {
+    static const std::vector<PlatformPlan> grid = {
         {{-2.2f, kWorkerHeight, -5.f}, true, 20, false, 0, false},
         {{0.f, kWorkerHeight, -5.f}, true, 20, false, 0, false},
         {{2.2f, kWorkerHeight, -5.f}, true, 20, false, 0, false},
@@ -570,7 +570,7 @@ const std::vector<PlatformSpec>& PlatformGrid() {
 
 SaveClassWorker DefaultLayout() {
     SaveClassWorker layout;
-    for (const PlatformSpec& p : PlatformGrid()) {
+    for (const PlatformPlan& p : PlatformGrid()) {
         SaveWorker e;
         e.isLocked = p.startsLocked;
         e.v3Worker = p.position;
@@ -703,9 +703,9 @@ void AddBalloonContent(World& world) {
 
     SceneObject* gridRoot = Child(*production, "Platforms");
     auto* grid = gridRoot->AddComponent<PlatformManager>();
-    const auto& specs = PlatformGrid();
-    grid->gridTransforms.resize(specs.size());
-    for (size_t i = 0; i < specs.size(); ++i) BuildPlatform(*gridRoot, i, specs[i], grid->gridTransforms[i]);
+    const auto& plans = PlatformGrid();
+    grid->gridTransforms.resize(plans.size());
+    for (size_t i = 0; i < plans.size(); ++i) BuildPlatform(*gridRoot, i, plans[i], grid->gridTransforms[i]);
 
     Child(*production, "Workers")->AddComponent<WorkerManager>()->workerTemplate = WorkerTemplate();
 

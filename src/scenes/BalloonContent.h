@@ -27,7 +27,7 @@ inline constexpr platform::Vector3 kSpawnPoint{0, 2.6f, 0};
 inline constexpr float kWorkerHeight = 1;
 
 // One platform of the grid as the scene editor holds it.
-struct PlatformSpec {
+struct PlatformPlan {
     platform::Vector3 position;  // the place, on the platform's top
     bool isMergePlatform = false;
     float multiplierCount = 0;
@@ -37,7 +37,7 @@ struct PlatformSpec {
 };
 
 // Three merge platforms first, then six pumping platforms; the order of the layout file.
-const std::vector<PlatformSpec>& PlatformGrid();
+const std::vector<PlatformPlan>& PlatformGrid();
 // Every platform's lock as the grid says, and no worker: the tutorial's first step buys one.
 Game::Scripts::SaveClassWorker DefaultLayout();
 

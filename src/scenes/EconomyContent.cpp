@@ -215,19 +215,19 @@ void BuildUpgradePanel(Transform& hud, ButtonsManager& shop) {
 // The three power-up buttons down the left edge beside the door, above the instruction line, locked
 // (inactive) until offered.
 std::array<AddButtonController*, 3> BuildPowerUps(Transform& hud) {
-    struct Spec {
+    struct PowerUpDef {
         const char* name;
         AddPowerTypes type;
         const char* icon;
         Color color;
         bool timer;
     };
-    const Spec specs[3] = {{"IncomeX2AdButton", AddPowerTypes::Incomex2, "money", kGreen, false},
-                           {"SpeedUpAdButton", AddPowerTypes::SpeedUp, "bolt", kBlue, true},
-                           {"AutoClickAdButton", AddPowerTypes::AutoClick, "hand", kOrange, true}};
+    const PowerUpDef defs[3] = {{"IncomeX2AdButton", AddPowerTypes::Incomex2, "money", kGreen, false},
+                                {"SpeedUpAdButton", AddPowerTypes::SpeedUp, "bolt", kBlue, true},
+                                {"AutoClickAdButton", AddPowerTypes::AutoClick, "hand", kOrange, true}};
     std::array<AddButtonController*, 3> out{};
     for (int i = 0; i < 3; ++i) {
-        const Spec& s = specs[i];
+        const PowerUpDef& s = defs[i];
         Button* b = MakeButton(hud, s.name, {0, 0.5f}, {105, 490 - 160.f * static_cast<float>(i)}, {150, 150},
                                s.color, ImageShape::Circle);
         Transform& t = b->transform();
@@ -348,17 +348,17 @@ void BuildTutorial(Transform& hud, TutorialManager& tutorial, ButtonsManager& sh
     // The platforms the hints point at: the first pumping platform, the first merge platform (where
     // the first bought worker stands) and the first platform opened with money.
     auto* grid = world.FindObjectOfType<PlatformManager>(true);
-    const auto& specs = PlatformGrid();
-    if (!grid || grid->gridTransforms.size() != specs.size()) {
+    const auto& plans = PlatformGrid();
+    if (!grid || grid->gridTransforms.size() != plans.size()) {
         Log::Error("AddEconomyContent: no platform grid; the tutorial's hands point nowhere");
         return;
     }
-    for (size_t i = 0; i < specs.size(); ++i) {
+    for (size_t i = 0; i < plans.size(); ++i) {
         SceneObject* place = grid->gridTransforms[i].platformTr.Get();
-        if (specs[i].isMergePlatform && !tutorial.mergeTransformStart) tutorial.mergeTransformStart = place;
-        if (!specs[i].isMergePlatform && !specs[i].startsLocked && !tutorial.firstPlatform)
+        if (plans[i].isMergePlatform && !tutorial.mergeTransformStart) tutorial.mergeTransformStart = place;
+        if (!plans[i].isMergePlatform && !plans[i].startsLocked && !tutorial.firstPlatform)
             tutorial.firstPlatform = place;
-        if (specs[i].startsLocked && !specs[i].isAdd && specs[i].price > 0 && !tutorial.openPlatformTr)
+        if (plans[i].startsLocked && !plans[i].isAdd && plans[i].price > 0 && !tutorial.openPlatformTr)
             tutorial.openPlatformTr = place;
     }
 }
