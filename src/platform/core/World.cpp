@@ -34,8 +34,8 @@ public:
 
 private:
     static std::vector<std::vector<T>>& Pool() {
-        static std::vector<std::vector<T>> pool;
-        return pool;
+        static auto* pool = new std::vector<std::vector<T>>;  // outlives any world torn down at exit
+        return *pool;
     }
     std::vector<T> v_;
 };
