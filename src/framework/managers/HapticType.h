@@ -1,21 +1,10 @@
-// The game-wide names of haptic patterns; the values are the haptics library's own numbers.
+// The game-wide names of haptic patterns: the haptics library's own numbered patterns.
 #pragma once
 
-#include <cstdint>
+#include "platform/services/Haptics.h"
 
 namespace VorletGame::Managers {
 
-enum class HapticType : int32_t {
-    Selection = 0,
-    Success = 1,
-    Warning = 2,
-    Failure = 3,
-    LightImpact = 4,
-    MediumImpact = 5,
-    HeavyImpact = 6,
-    RigidImpact = 7,
-    SoftImpact = 8,
-    None = 9,
-};
+using HapticType = platform::HapticPattern;
 
 }  // namespace VorletGame::Managers

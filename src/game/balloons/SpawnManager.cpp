@@ -52,9 +52,6 @@ int StoredCounter(const char* key) {
     return 0;
 }
 
-// Sums of money in 64 bits, saturated to the stored int's range.
-int SaturatedMoney(double value) { return static_cast<int>(std::clamp(value, -2147483647.0, 2147483647.0)); }
-
 int IncomeMultiplier() {
     const CurrentLevelManager* hub = CurrentLevelManager::Existing();
     return hub ? hub->incomeMultiplierIndex : 1;
@@ -200,13 +197,13 @@ void SpawnManager::CutBaloon() {
     balonScale = {1, 1, 1};
     body->SetActive(false);
 
-    const int ceiling = SaturatedMoney(std::ceil(baloonIndex));
+    const int ceiling = platform::Mathf::ClampToInt(std::ceil(baloonIndex));
     const int income = PlayerPrefs::GetInt(kIncomeKey, 0);
     const int multiplier = IncomeMultiplier();
     if (UI::GamePanel* panel = Panel())
-        panel->OnMoneyChanged(
-            SaturatedMoney(static_cast<double>(multiplier) * (static_cast<double>(ceiling) + income)), false,
-            false);
+        panel->OnMoneyChanged(platform::Mathf::ClampToInt(static_cast<double>(multiplier) *
+                                                          (static_cast<double>(ceiling) + income)),
+                              false, false);
 
     platform::SceneObject* at = spawnPoint.Get();
     platform::Transform& place = at ? at->transform() : transform();
@@ -223,8 +220,9 @@ void SpawnManager::CutBaloon() {
             text->transform().SetPositionAndRotation(transform().position() + Vector3{0, 0.5f, -1},
                                                      platform::Quaternion::Identity());
             if (auto* money = text->GetComponent<UI::MoneyTextController>())
-                money->ManuelStart(SaturatedMoney(static_cast<double>(multiplier) *
-                                                  (static_cast<double>(income) + std::trunc(baloonIndex))));
+                money->ManuelStart(
+                    platform::Mathf::ClampToInt(static_cast<double>(multiplier) *
+                                                (static_cast<double>(income) + std::trunc(baloonIndex))));
         }
     ++baloonsCut;
     cutting_ = true;

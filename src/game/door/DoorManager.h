@@ -3,13 +3,12 @@
 // its gold, falls apart in two stages and removes itself 3 s later.
 #pragma once
 
-#include <algorithm>
-#include <cstdint>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/math/Mathf.h"
 
 namespace platform {
 class ConfigurableJoint;
@@ -45,7 +44,7 @@ public:
     // Full health and gold of the door that follows `doorLevel` broken doors.
     // In 64 bits, saturated: a damaged store may hold any level.
     static int FullHealth(int doorLevel) {
-        return static_cast<int>(std::clamp<int64_t>(int64_t{doorLevel} * 200 + 200, INT32_MIN, INT32_MAX));
+        return platform::Mathf::ClampToInt(static_cast<double>(doorLevel) * 200 + 200);
     }
     static int GoldCount(int doorLevel);
 

@@ -4,13 +4,12 @@
 #include "game/economy/GamePanel.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 #include <locale>
 
 #include "framework/utilities/TextConversion.h"
 #include "game/economy/ButtonsManager.h"
 #include "game/frame/CurrentLevelManager.h"
+#include "platform/math/Mathf.h"
 #include "platform/storage/StorageSystem.h"
 #include "platform/tween/Tweens.h"
 
@@ -41,17 +40,9 @@ void GamePanel::ManuelStart() {
     AskShop(moneyIndex);
 }
 
-namespace {
-// The balance is an int in the store; a damaged store or a long run must not wrap it around.
-int Saturated(int64_t v) {
-    return static_cast<int>(
-        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-}  // namespace
-
 void GamePanel::OnMoneyChanged(int moneyPlus, bool isLaterMoney, bool isGold) {
     if (isGold) {
-        temporaryMoney = Saturated(static_cast<int64_t>(temporaryMoney) + moneyPlus);
+        temporaryMoney = platform::Mathf::ClampToInt(static_cast<double>(temporaryMoney) + moneyPlus);
         tallyPending_ = true;
         if (platform::UiText* t = textMoneyMoveable.Get())
             t->text = "$+" + VorletGame::Utilities::Extensions::TextConversion::Format(
@@ -65,7 +56,7 @@ void GamePanel::OnMoneyChanged(int moneyPlus, bool isLaterMoney, bool isGold) {
         }
     }
     if (isLaterMoney) return;
-    moneyIndex = Saturated(static_cast<int64_t>(moneyIndex) + moneyPlus);
+    moneyIndex = platform::Mathf::ClampToInt(static_cast<double>(moneyIndex) + moneyPlus);
     platform::PlayerPrefs::SetInt(kMoneyKey, moneyIndex);
     if (platform::UiText* t = moneyText.Get()) t->text = "$" + std::to_string(moneyIndex);
     AskShop(moneyIndex);
@@ -120,15 +111,15 @@ void GamePanel::MoveMoney() {
 void GamePanel::OnDestroyed() {
     if (!tallyPending_) return;
     tallyPending_ = false;
-    const int paid = Saturated(static_cast<int64_t>(platform::PlayerPrefs::GetInt(kMoneyKey, moneyIndex)) +
-                               temporaryMoney);
+    const int paid = platform::Mathf::ClampToInt(
+        static_cast<double>(platform::PlayerPrefs::GetInt(kMoneyKey, moneyIndex)) + temporaryMoney);
     platform::PlayerPrefs::SetInt(kMoneyKey, paid);
     platform::PlayerPrefs::Save();
 }
 
 void GamePanel::PlusMoney() {
     tallyPending_ = false;
-    moneyIndex = Saturated(static_cast<int64_t>(moneyIndex) + temporaryMoney);
+    moneyIndex = platform::Mathf::ClampToInt(static_cast<double>(moneyIndex) + temporaryMoney);
     platform::PlayerPrefs::SetInt(kMoneyKey, moneyIndex);
     if (platform::UiText* t = moneyText.Get()) t->text = "$" + std::to_string(moneyIndex);
     MoneyBarAnimStart();

@@ -54,6 +54,11 @@ struct Mathf {
         }
         return out;
     }
+    // Saturates to the int range (NaN gives 0): sums of stored counters and money must not wrap.
+    static int ClampToInt(double v) {
+        if (!(v == v)) return 0;
+        return static_cast<int>(v < -2147483648.0 ? -2147483648.0 : (v > 2147483647.0 ? 2147483647.0 : v));
+    }
     static int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }  // halves to even
     static int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
     static int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }

@@ -179,14 +179,22 @@ Tween Tweens::ShakeRotation(Transform& t, float d, Vector3 strength, int vibrato
     return Shake(t, TweenKind::ShakeRotation, d, strength, vibrato, randomness, fadeOut);
 }
 
-Tween Tweens::To(std::function<float()> get, std::function<void(float)> set, float to, float d) {
-    Made m = Free(TweenKind::Float, d);
+namespace {
+// A float driven through a getter and setter; the fill amount is one too.
+Tween FloatTween(TweenKind kind, std::function<float()> get, std::function<void(float)> set, float to,
+                 float d) {
+    Made m = Free(kind, d);
     if (!m.core) return {};
     m.r->b.x = to;
     TweenExtra& x = m.core->Cold(m.slot);
     x.getFloat = std::move(get);
     x.setFloat = std::move(set);
     return m.handle();
+}
+}  // namespace
+
+Tween Tweens::To(std::function<float()> get, std::function<void(float)> set, float to, float d) {
+    return FloatTween(TweenKind::Float, std::move(get), std::move(set), to, d);
 }
 
 Tween Tweens::To(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 to, float d) {
@@ -229,13 +237,7 @@ Tween Tweens::Fade(std::function<Color()> get, std::function<void(Color)> set, f
 }
 
 Tween Tweens::Fill(std::function<float()> get, std::function<void(float)> set, float to, float d) {
-    Made m = Free(TweenKind::Fill, d);
-    if (!m.core) return {};
-    m.r->b.x = to;
-    TweenExtra& x = m.core->Cold(m.slot);
-    x.getFloat = std::move(get);
-    x.setFloat = std::move(set);
-    return m.handle();
+    return FloatTween(TweenKind::Fill, std::move(get), std::move(set), to, d);
 }
 
 Tween Tweens::Text(std::function<void(const std::string&)> set, std::string full, float d) {

@@ -1,7 +1,10 @@
 // Math conventions that gameplay depends on.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Random.h"
+#include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 
 using namespace platform;
@@ -66,3 +69,16 @@ TEST(Random, SeededSequencesReplayAndRangesHold) {
 }
 
 }  // namespace
+
+TEST(Mathf, ClampToIntSaturatesAndMapsNaNToZero) {
+    struct Case {
+        double in;
+        int out;
+    } cases[] = {{123.9, 123},
+                 {-7.5, -7},
+                 {2147483647.0 + 1e6, 2147483647},
+                 {-1e300, -2147483647 - 1},
+                 {std::nan(""), 0},
+                 {2147483647.0, 2147483647}};
+    for (const Case& c : cases) EXPECT_EQ(platform::Mathf::ClampToInt(c.in), c.out) << c.in;
+}

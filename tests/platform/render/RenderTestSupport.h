@@ -10,30 +10,14 @@
 #include <string>
 
 #include "platform/render/Image.h"
+#include "platform/storage/TempDir.h"
 
 namespace platform::render_test {
 
 // Must run before the first window or capture of the process opens SDL video.
 inline void UseOffscreenVideo() { ::setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "render-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = storage_test::TempDir;
 
 inline bool Near(Color a, Color b, float eps) {
     return std::abs(a.r - b.r) <= eps && std::abs(a.g - b.g) <= eps && std::abs(a.b - b.b) <= eps;

@@ -14,15 +14,10 @@
 namespace platform {
 namespace {
 namespace fs = std::filesystem;
+using storage_test::ErrorLines;
 using storage_test::ReadText;
 using storage_test::TempDir;
 using storage_test::WriteText;
-
-int ErrorLines(const LogCapture& log) {
-    int n = 0;
-    for (const LogLine& l : log.Lines()) n += l.level == LogLevel::Error;
-    return n;
-}
 
 TEST(AtomicFile, EachWriteKeepsThePreviousVersionAsBackup) {
     TempDir dir;

@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/core/Log.h"
+
 namespace platform::storage_test {
 
 class TempDir {
@@ -40,6 +42,12 @@ inline void WriteText(const std::filesystem::path& file, const std::string& text
 inline std::string ReadText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline int ErrorLines(const LogCapture& log) {
+    int n = 0;
+    for (const LogLine& l : log.Lines()) n += l.level == LogLevel::Error;
+    return n;
 }
 
 }  // namespace platform::storage_test
