@@ -17,6 +17,7 @@
 #include "game/balloons/WorkerManager.h"
 #include "game/balloons/WorkerMergeController.h"
 #include "game/balloons/WorkerMovementController.h"
+#include "game/balloons/WorkerPicker.h"
 #include "game/balloons/WorkerPlatformController.h"
 #include "game/balloons/WorkerPlatformsParticleController.h"
 #include "game/economy/GamePanel.h"
@@ -42,6 +43,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "scenes/FitText.h"
+#include "scenes/SceneKit.h"
 
 namespace scenes {
 
@@ -63,24 +65,6 @@ const Color kPedestal{0.55f, 0.6f, 0.72f};
 const Color kHose{0.2f, 0.22f, 0.25f};
 const Color kPumpBody{0.75f, 0.2f, 0.18f};
 const Color kSkin{0.98f, 0.8f, 0.64f};
-
-SceneObject* Child(SceneObject& parent, const std::string& name, Vector3 localPosition = {},
-                   Quaternion localRotation = Quaternion::Identity(), Vector3 localScale = Vector3::One()) {
-    SceneObject* o = parent.world().CreateObject(name, &parent.transform());
-    o->transform().SetLocalPosition(localPosition);
-    o->transform().SetLocalRotation(localRotation);
-    o->transform().SetLocalScale(localScale);
-    return o;
-}
-
-MeshRenderer* Shape(SceneObject& parent, const std::string& name, const Mesh& mesh, Color color,
-                    Vector3 localPosition, Vector3 localScale,
-                    Quaternion localRotation = Quaternion::Identity()) {
-    SceneObject* o = Child(parent, name, localPosition, localRotation, localScale);
-    Material m = Material::Lit(color);
-    m.specular = 0.35f;
-    return o->AddComponent<MeshRenderer>(mesh, m);
-}
 
 // ---- balloon looks ---------------------------------------------------------------------------
 
@@ -388,124 +372,71 @@ protected:
     }
 };
 
-SceneObject* UiNode(Transform& parent, const std::string& name, Vector2 anchor, Vector2 position,
-                    Vector2 size) {
-    SceneObject* o = parent.sceneObject().world().CreateObject(name, &parent);
-    RectTransform::Ensure(*o).Set(anchor, anchor, {0.5f, 0.5f}, position, size);
-    return o;
-}
-
-UiText* UiLabel(Transform& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
-                const std::string& text, float fontSize, Color color) {
-    auto* t = UiNode(parent, name, anchor, position, size)->AddComponent<UiText>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = color;
-    t->bold = true;
-    t->raycastTarget = false;
-    return t;
-}
-
 void BuildHud(UI::GamePanel& panel, PoolManager& pools) {
     SceneObject& panelObject = panel.sceneObject();
     RectTransform::Ensure(panelObject).Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     Transform& t = panelObject.transform();
     const Vector2 top{0.5f, 1};
 
-    SceneObject* counter = UiNode(t, "MoneyCounter", top, {0, -100}, {420, 120});
+    SceneObject* counter = Node(t, "MoneyCounter", Anchored(top, {0, -100}, {420, 120}));
     auto* frame = counter->AddComponent<UiImage>();
     frame->color = Color(0.05f, 0.07f, 0.14f, 0.75f);
     frame->shape = ImageShape::RoundedRectangle;
     frame->cornerRadius = 60;
     frame->raycastTarget = false;
-    auto* coin = UiNode(counter->transform(), "Coin", {0, 0.5f}, {70, 0}, {90, 90})->AddComponent<UiImage>();
+    auto* coin =
+        Node(counter->transform(), "Coin", Anchored({0, 0.5f}, {70, 0}, {90, 90}))->AddComponent<UiImage>();
     coin->shape = ImageShape::Icon;
     coin->icon = "coin";
     coin->color = Color(1.f, 0.78f, 0.2f);
     coin->raycastTarget = false;
-    panel.moneyText = UiLabel(counter->transform(), "MoneyText", {0.5f, 0.5f}, {40, 0}, {300, 110}, "$0", 68,
-                              Color::White());
+    panel.moneyText = Text(counter->transform(), "MoneyText", Anchored({0.5f, 0.5f}, {40, 0}, {300, 110}),
+                           "$0", 68, Color::White(), true);
     panel.moneyCounterTr = counter;
     FitInto(*panel.moneyText.Get(), 270);  // right of the coin, inside the frame
 
-    UiText* tally =
-        UiLabel(t, "MoneyTally", {0.5f, 0.5f}, {0, 420}, {600, 120}, "", 80, Color(1.f, 0.85f, 0.25f));
+    UiText* tally = Text(t, "MoneyTally", Anchored({0.5f, 0.5f}, {0, 420}, {600, 120}), "", 80,
+                         Color(1.f, 0.85f, 0.25f), true);
     panel.textMoneyMoveable = tally;
     panel.textMoveableTr = tally->sceneObject().GetComponent<RectTransform>();
     auto* fade = tally->sceneObject().AddComponent<FadeIntoCounter>();
     fade->text = tally;
     fade->counter = counter->GetComponent<RectTransform>();
 
-    SceneObject* notice = UiNode(t, "AdNotReadyText", {0.5f, 0.5f}, {0, 0}, {820, 150});
+    SceneObject* notice = Node(t, "AdNotReadyText", Anchored({0.5f, 0.5f}, {0, 0}, {820, 150}));
     auto* card = notice->AddComponent<UiImage>();
     card->color = Color(0.08f, 0.09f, 0.15f, 0.92f);
     card->shape = ImageShape::RoundedRectangle;
     card->cornerRadius = 40;
     card->raycastTarget = false;
-    UiLabel(notice->transform(), "Label", {0.5f, 0.5f}, {0, 0}, {800, 140}, "No video available right now",
-            50, Color::White());
+    Text(notice->transform(), "Label", Anchored({0.5f, 0.5f}, {0, 0}, {800, 140}),
+         "No video available right now", 50, Color::White(), true);
     notice->SetActive(false);
     panel.adIsNotReadyTextTr = notice;
 
     // Where every instruction sits: below the door, above the balloon.
-    SceneObject* hint = UiNode(t, "TapToSpeedText", {0.5f, 1}, {0, -930}, {960, 120});
+    SceneObject* hint = Node(t, "TapToSpeedText", Anchored({0.5f, 1}, {0, -930}, {960, 120}));
     auto* pill = hint->AddComponent<UiImage>();
     pill->color = Color(0.05f, 0.07f, 0.14f, 0.85f);
     pill->shape = ImageShape::RoundedRectangle;
     pill->cornerRadius = 50;
     pill->raycastTarget = false;
-    UiLabel(hint->transform(), "Label", {0.5f, 0.5f}, {0, 0}, {920, 110}, "TAP TO SPEED UP!", 52,
-            Color::White());
+    Text(hint->transform(), "Label", Anchored({0.5f, 0.5f}, {0, 0}, {920, 110}), "TAP TO SPEED UP!", 52,
+         Color::White(), true);
     hint->SetActive(false);
     panel.tapToSpeedTextObj = hint;
 
     // The coin images fly above everything else on the game's canvas.
-    SceneObject* images = UiNode(t, "MoneyImages", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    SceneObject* images = Node(t, "MoneyImages", Anchored({0.5f, 0.5f}, {0, 0}, {0, 0}));
     pools.UItr = images;
 }
 
 // ---- input -----------------------------------------------------------------------------------
 
-// Distance from a ray to a point, for anything picked by its rough extent.
-float RayDistance(const Ray& ray, Vector3 p) {
-    const Vector3 d = ray.direction.Normalized();
-    const float along = Vector3::Dot(p - ray.origin, d);
-    if (along < 0) return 1e9f;
-    return Vector3::Distance(ray.origin + d * along, p);
-}
-
-// A press picks the worker under the finger; a press on a lock overlay (and on no worker) is the
-// overlay's tap.
-SceneObject* PickUnderFinger(World& world, const Ray& ray) {
-    SceneObject* best = nullptr;
-    float bestDistance = 0.9f;
-    for (WorkerMovementController* w : world.FindObjectsOfType<WorkerMovementController>()) {
-        const float d = RayDistance(ray, w->transform().position() + Vector3{0, 0.8f, 0});
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = &w->sceneObject();
-        }
-    }
-    if (best) return best;
-    WorkerPlatformController* tapped = nullptr;
-    float tapDistance = 1.f;
-    for (WorkerPlatformController* overlay : world.FindObjectsOfType<WorkerPlatformController>()) {
-        for (float h : {0.6f, 1.35f}) {
-            const float d = RayDistance(ray, overlay->transform().position() + Vector3{0, h, 0});
-            if (d < tapDistance) {
-                tapDistance = d;
-                tapped = overlay;
-            }
-        }
-    }
-    if (tapped) tapped->OpenThePlatform();
-    return nullptr;
-}
-
 void WireDragLayer(World& world) {
     auto* drag = world.CreateObject("WorkerDragLayer")->AddComponent<DragLayer>();
     World* w = &world;
-    drag->pick = [w](const Ray& ray) { return PickUnderFinger(*w, ray); };
+    drag->pick = [w](const Ray& ray) { return WorkerPicker::Pick(*w, ray); };
     drag->screenToRay = [](Vector2 p) {
         Camera* cam = Camera::main();
         return cam ? cam->ScreenPointToRay(p) : Ray{};

@@ -2,6 +2,8 @@
 // text, its lock and the walled pile behind it), the gold coin with its looks, and the confetti.
 #include "scenes/DoorContent.h"
 
+#include "scenes/SceneKit.h"
+
 #include <string>
 
 #include "game/door/DoorManager.h"
@@ -50,31 +52,6 @@ const Color kSteelPlate{0.43f, 0.46f, 0.52f};
 const Color kRivet{0.62f, 0.64f, 0.68f};
 const Color kChain{0.55f, 0.56f, 0.6f};
 const Color kBrass{0.93f, 0.7f, 0.2f};
-const Color kGold{1.f, 0.78f, 0.2f};
-
-SceneObject* Child(SceneObject& parent, const std::string& name, Vector3 localPosition,
-                   Quaternion localRotation = Quaternion::Identity(), Vector3 localScale = Vector3::One()) {
-    SceneObject* o = parent.world().CreateObject(name, &parent.transform());
-    o->transform().SetLocalPosition(localPosition);
-    o->transform().SetLocalRotation(localRotation);
-    o->transform().SetLocalScale(localScale);
-    return o;
-}
-
-// A drawn shape on its own child, so that scaling it scales nothing else.
-SceneObject* Shape(SceneObject& parent, const std::string& name, const Mesh& mesh, const Material& material,
-                   Vector3 localPosition, Vector3 localScale,
-                   Quaternion localRotation = Quaternion::Identity()) {
-    SceneObject* o = Child(parent, name, localPosition, localRotation, localScale);
-    o->AddComponent<MeshRenderer>(mesh, material);
-    return o;
-}
-
-Material Metal(Color c, float specular = 0.35f) {
-    Material m = Material::Lit(c);
-    m.specular = specular;
-    return m;
-}
 
 Material GoldMaterial(Color c) {
     Material m = Material::Lit(c);
@@ -100,14 +77,14 @@ void BuildPiece(SceneObject& piece, int column, int row) {
 
     const float shade = (column + row) % 2 == 0 ? 1.f : 0.93f;
     const Color body{kSteel.r * shade, kSteel.g * shade, kSteel.b * shade};
-    Shape(piece, "Panel", Mesh::Box(), Metal(body), {}, {w, h, kSlabDepth});
-    Shape(piece, "Plate", Mesh::Box(), Metal(kSteelPlate, 0.5f), {0, 0, -kSlabDepth / 2 - 0.02f},
+    Shape(piece, "Panel", Mesh::Box(), Lit(body), {}, {w, h, kSlabDepth});
+    Shape(piece, "Plate", Mesh::Box(), Lit(kSteelPlate, 0.5f), {0, 0, -kSlabDepth / 2 - 0.02f},
           {w * 0.78f, h * 0.72f, 0.05f});
     const Mesh rivet = Mesh::Sphere(12, 8);
     for (int i = 0; i < 4; ++i) {
         const float x = (i % 2 == 0 ? -1.f : 1.f) * (w / 2 - 0.09f);
         const float y = (i < 2 ? -1.f : 1.f) * (h / 2 - 0.09f);
-        Shape(piece, "Rivet" + std::to_string(i), rivet, Metal(kRivet, 0.7f), {x, y, -kSlabDepth / 2 - 0.01f},
+        Shape(piece, "Rivet" + std::to_string(i), rivet, Lit(kRivet, 0.7f), {x, y, -kSlabDepth / 2 - 0.01f},
               {0.09f, 0.09f, 0.09f});
     }
 }
@@ -129,14 +106,14 @@ std::vector<Ref<SceneObject>> BuildChain(SceneObject& topPiece, const std::strin
     std::vector<Ref<SceneObject>> out;
     const Mesh ring = Mesh::Torus(0.12f, 0.035f, 20, 10);
     const float pitch = 0.26f, start = kPieceHeight / 2 + 0.12f;
-    Shape(topPiece, "Eye" + side, Mesh::Box(), Metal(kRivet), {x, kPieceHeight / 2 + 0.02f, 0},
+    Shape(topPiece, "Eye" + side, Mesh::Box(), Lit(kRivet), {x, kPieceHeight / 2 + 0.02f, 0},
           {0.2f, 0.1f, 0.2f});
     for (int i = 0; i < links; ++i) {
         SceneObject* link = Child(topPiece, "Link" + side + std::to_string(i), {x, start + pitch * i, 0});
         // The torus lies in XZ: stand it up, turn every second one edge-on, stretch it along the chain.
         const Quaternion stand =
             Quaternion::Euler(0, i % 2 == 0 ? 0.f : 90.f, 0) * Quaternion::Euler(90, 0, 0);
-        Shape(*link, "Ring", ring, Metal(kChain, 0.6f), {}, {1, 1, 1.45f}, stand);
+        Shape(*link, "Ring", ring, Lit(kChain, 0.6f), {}, {1, 1, 1.45f}, stand);
         out.emplace_back(link);
     }
     return out;
@@ -147,8 +124,8 @@ SceneObject* BuildLock(SceneObject& piece) {
     auto* controller = lock->AddComponent<LockController>();
 
     SceneObject* intact = Child(*lock, "LockIntact", {});
-    Shape(*intact, "Body", Mesh::Box(), Metal(kBrass, 0.8f), {0, -0.05f, 0}, {0.5f, 0.42f, 0.14f});
-    Shape(*intact, "Shackle", Mesh::Torus(0.15f, 0.04f, 20, 10), Metal(kRivet, 0.7f), {0, 0.17f, 0.02f},
+    Shape(*intact, "Body", Mesh::Box(), Lit(kBrass, 0.8f), {0, -0.05f, 0}, {0.5f, 0.42f, 0.14f});
+    Shape(*intact, "Shackle", Mesh::Torus(0.15f, 0.04f, 20, 10), Lit(kRivet, 0.7f), {0, 0.17f, 0.02f},
           Vector3::One(), Quaternion::Euler(90, 0, 0));
     Shape(*intact, "Keyhole", Mesh::Cylinder(12), Material::Unlit({0.08f, 0.06f, 0.04f}),
           {0, -0.06f, -0.075f}, {0.08f, 0.01f, 0.08f}, Quaternion::Euler(90, 0, 0));
@@ -169,8 +146,9 @@ SceneObject* BuildLock(SceneObject& piece) {
         const Shard& s = shards[i];
         const bool shackle = i + 1 == std::size(shards);
         SceneObject* shard =
-            Shape(*lock, "LockShard" + std::to_string(i), Mesh::Box(), Metal(shackle ? kRivet : kBrass, 0.8f),
-                  s.position, s.scale, Quaternion::Euler(s.euler));
+            &Shape(*lock, "LockShard" + std::to_string(i), Mesh::Box(), Lit(shackle ? kRivet : kBrass, 0.8f),
+                   s.position, s.scale, Quaternion::Euler(s.euler))
+                 ->sceneObject();
         shard->SetActive(false);
         controller->brokenPieces.emplace_back(shard);
     }
@@ -200,7 +178,7 @@ void BuildPile(SceneObject& root, Vector3 b, DoorManager& door) {
         o->AddComponent<BoxCollider>()->SetSize(w.size);
     }
     // The dark vault behind the door, seen once its pieces fall away.
-    Shape(root, "VaultBack", Mesh::Box(), Metal({0.12f, 0.1f, 0.09f}, 0.1f),
+    Shape(root, "VaultBack", Mesh::Box(), Lit({0.12f, 0.1f, 0.09f}, 0.1f),
           {b.x, b.y + kRows * kPieceHeight / 2, kPileBack + 0.1f},
           {kColumns * kPieceWidth + 0.2f, kRows * kPieceHeight + 0.2f, 0.1f});
     // Low over the pile, so that the pour shows less through the level label above the door.
@@ -298,12 +276,15 @@ Template GoldTemplate() {
                         gold->gravityMultiplier = 1.f;  // twice the pull: heavy gold
                         const float d = kCoinRadius * 2;
                         gold->visualObjects = {
-                            Shape(root, "Coin", Mesh::Cylinder(24), GoldMaterial(kGold), {}, {d, 0.035f, d},
-                                  Quaternion::Euler(90, 0, 0)),
-                            Shape(root, "Bar", Mesh::Box(), GoldMaterial({1.f, 0.84f, 0.3f}), {},
-                                  {d * 1.1f, d * 0.42f, d * 0.55f}),
-                            Shape(root, "Nugget", Mesh::Sphere(14, 10), GoldMaterial({0.95f, 0.68f, 0.12f}),
-                                  {}, {d, d * 0.78f, d * 0.88f}, Quaternion::Euler(0, 0, 25)),
+                            &Shape(root, "Coin", Mesh::Cylinder(24), GoldMaterial(kGold), {}, {d, 0.035f, d},
+                                   Quaternion::Euler(90, 0, 0))
+                                 ->sceneObject(),
+                            &Shape(root, "Bar", Mesh::Box(), GoldMaterial({1.f, 0.84f, 0.3f}), {},
+                                   {d * 1.1f, d * 0.42f, d * 0.55f})
+                                 ->sceneObject(),
+                            &Shape(root, "Nugget", Mesh::Sphere(14, 10), GoldMaterial({0.95f, 0.68f, 0.12f}),
+                                   {}, {d, d * 0.78f, d * 0.88f}, Quaternion::Euler(0, 0, 25))
+                                 ->sceneObject(),
                         };
                     }};
 }

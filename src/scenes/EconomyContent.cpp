@@ -26,6 +26,7 @@
 #include "scenes/BalloonContent.h"
 #include "scenes/FitText.h"
 #include "scenes/PriceTag.h"
+#include "scenes/SceneKit.h"
 
 namespace scenes {
 
@@ -34,62 +35,12 @@ using namespace Game::Scripts;
 
 namespace {
 
-const Color kText = Color::White();
-const Color kBar{0.10f, 0.12f, 0.22f, 0.92f};
-const Color kGreen{0.25f, 0.75f, 0.30f, 1};
-const Color kPurple{0.55f, 0.35f, 0.95f, 1};
-const Color kOrange{0.98f, 0.58f, 0.18f, 1};
-const Color kBlue{0.22f, 0.58f, 0.98f, 1};
-const Color kRed{0.91f, 0.32f, 0.35f, 1};
-const Color kGold{1.f, 0.78f, 0.20f, 1};
-
-SceneObject* Node(Transform& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size) {
-    SceneObject* o = parent.sceneObject().world().CreateObject(std::move(name), &parent);
-    RectTransform::Ensure(*o).Set(anchor, anchor, {0.5f, 0.5f}, position, size);
-    return o;
-}
-
-UiImage* Image(Transform& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size,
-               Color color, ImageShape shape = ImageShape::RoundedRectangle, bool hit = true) {
-    auto* image = Node(parent, std::move(name), anchor, position, size)->AddComponent<UiImage>();
-    image->color = color;
-    image->shape = shape;
-    image->cornerRadius = 36;
-    image->raycastTarget = hit;
-    return image;
-}
-
-UiImage* Icon(Transform& parent, std::string name, Vector2 position, float size, std::string icon,
-              Color color = kText) {
-    UiImage* image =
-        Image(parent, std::move(name), {0.5f, 0.5f}, position, {size, size}, color, ImageShape::Icon, false);
-    image->icon = std::move(icon);
-    return image;
-}
-
-UiText* Text(Transform& parent, std::string name, Vector2 position, Vector2 size, std::string text,
-             float fontSize, Color color = kText) {
-    auto* t = Node(parent, std::move(name), {0.5f, 0.5f}, position, size)->AddComponent<UiText>();
-    t->text = std::move(text);
-    t->fontSize = fontSize;
-    t->color = color;
-    t->bold = true;
-    t->raycastTarget = false;
-    return t;
-}
-
-Button* MakeButton(Transform& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size,
-                   Color color, ImageShape shape = ImageShape::RoundedRectangle) {
-    UiImage* image = Image(parent, std::move(name), anchor, position, size, color, shape);
-    return image->sceneObject().AddComponent<Button>();
-}
-
 // A dark tag under a price, so that its green or grey reads on any button colour.
 UiText* Price(Transform& button, std::string name, Vector2 position, Vector2 size, float fontSize) {
-    UiImage* tag = Image(button, name + "Tag", {0.5f, 0.5f}, position, size, Color(0.04f, 0.06f, 0.12f, 0.8f),
-                         ImageShape::RoundedRectangle, false);
+    UiImage* tag = Image(button, name + "Tag", Anchored({0.5f, 0.5f}, position, size),
+                         Color(0.04f, 0.06f, 0.12f, 0.8f), ImageShape::RoundedRectangle, 36, false);
     tag->cornerRadius = size.y / 2;
-    UiText* price = Text(button, std::move(name), position, size, "$0", fontSize, kAffordable);
+    UiText* price = Text(button, std::move(name), At(position, size), "$0", fontSize, kAffordable, true);
     FitInto(*price, size.x - size.y * 0.6f);  // inside the tag's rounded ends
     auto* colour = button.sceneObject().AddComponent<PriceTag>();
     colour->button = button.sceneObject().GetComponent<Selectable>();
@@ -107,8 +58,8 @@ void OnClick(Button* button, T* target, void (T::*fn)()) {
 }
 
 SceneObject* Hand(Transform& parent, std::string name, Vector2 anchor, Vector2 position) {
-    UiImage* hand =
-        Image(parent, std::move(name), anchor, position, {150, 150}, kText, ImageShape::Icon, false);
+    UiImage* hand = Image(parent, std::move(name), Anchored(anchor, position, {150, 150}), kText,
+                          ImageShape::Icon, 36, false);
     hand->icon = "hand";
     hand->sceneObject().SetActive(false);
     return &hand->sceneObject();
@@ -131,18 +82,19 @@ void CopyPrices(ButtonsManager& shop, const Game::Settings::ShopSettings& s) {
 
 // The bar along the bottom: sell, add worker, upgrade panel.
 void BuildShopBar(Transform& hud, ButtonsManager& shop) {
-    Button* sell = MakeButton(hud, "SellButton", {0.5f, 0}, {-340, 95}, {290, 150}, kOrange);
-    Icon(sell->transform(), "Icon", {-85, 0}, 80, "cash");
-    Text(sell->transform(), "Label", {40, 0}, {190, 70}, "SELL", 52);
+    Button* sell = MakeButton(hud, "SellButton", Anchored({0.5f, 0}, {-340, 95}, {290, 150}), Plain(kOrange));
+    Icon(sell->transform(), "Icon", At({-85, 0}, {80, 80}), "cash");
+    Text(sell->transform(), "Label", At({40, 0}, {190, 70}), "SELL", 52, kText, true);
     shop.sellButton = sell;
     OnClick(sell, &shop, &ButtonsManager::SellBaloon);
 
-    Button* add = MakeButton(hud, "AddWorkerButton", {0.5f, 0}, {0, 95}, {330, 150}, kGreen);
-    Icon(add->transform(), "Icon", {-115, 20}, 60, "plus");
-    Text(add->transform(), "Caption", {30, 35}, {240, 50}, "WORKER", 40);
+    Button* add = MakeButton(hud, "AddWorkerButton", Anchored({0.5f, 0}, {0, 95}, {330, 150}), Plain(kGreen));
+    Icon(add->transform(), "Icon", At({-115, 20}, {60, 60}), "plus");
+    Text(add->transform(), "Caption", At({30, 35}, {240, 50}), "WORKER", 40, kText, true);
     shop.addWorkerText = Price(add->transform(), "AddWorkerText", {0, -33}, {250, 64}, 50);
-    UiText* free = Text(add->transform(), "AddWorkerFreeText", {30, -35}, {200, 70}, "FREE", 56);
-    Icon(free->transform(), "AdIcon", {-120, 0}, 60, "video");
+    UiText* free =
+        Text(add->transform(), "AddWorkerFreeText", At({30, -35}, {200, 70}), "FREE", 56, kText, true);
+    Icon(free->transform(), "AdIcon", At({-120, 0}, {60, 60}), "video");
     free->sceneObject().SetActive(false);
     shop.addWorkerFreeText = free;
     shop.addWorkerButton = add;
@@ -150,21 +102,24 @@ void BuildShopBar(Transform& hud, ButtonsManager& shop) {
     shop.addWorkerADDsprite = kPurple;
     OnClick(add, &shop, &ButtonsManager::AddWorker);
 
-    Button* panel = MakeButton(hud, "UpgradePanelButton", {0.5f, 0}, {340, 95}, {290, 150}, kBlue);
-    Icon(panel->transform(), "Icon", {-100, 0}, 60, "arrow-up");
-    Text(panel->transform(), "Label", {30, 0}, {200, 70}, "UPGRADE", 38);  // clear of the edge
+    Button* panel =
+        MakeButton(hud, "UpgradePanelButton", Anchored({0.5f, 0}, {340, 95}, {290, 150}), Plain(kBlue));
+    Icon(panel->transform(), "Icon", At({-100, 0}, {60, 60}), "arrow-up");
+    Text(panel->transform(), "Label", At({30, 0}, {200, 70}), "UPGRADE", 38, kText,
+         true);  // clear of the edge
     shop.upgradePanelButton = panel;
     OnClick(panel, &shop, &ButtonsManager::UpgradePanel);
 }
 
 // The upgrade panel above the bar: three cards, each with its money button and its ad button.
 void BuildUpgradePanel(Transform& hud, ButtonsManager& shop) {
-    UiImage* bg = Image(hud, "UpgradeBackground", {0.5f, 0}, {0, 720}, {1000, 760}, kBar);
+    UiImage* bg = Image(hud, "UpgradeBackground", Anchored({0.5f, 0}, {0, 720}, {1000, 760}), kBar,
+                        ImageShape::RoundedRectangle, 36, true);
     bg->cornerRadius = 56;
     bg->transform().SetLocalScale({1, 0, 1});
     bg->sceneObject().SetActive(false);
     shop.backGroundUpgrade = &bg->sceneObject();
-    Text(bg->transform(), "Title", {0, 320}, {900, 80}, "UPGRADES", 60, kGold);
+    Text(bg->transform(), "Title", At({0, 320}, {900, 80}), "UPGRADES", 60, kGold, true);
 
     struct Card {
         const char* name;
@@ -187,26 +142,28 @@ void BuildUpgradePanel(Transform& hud, ButtonsManager& shop) {
     for (int i = 0; i < 3; ++i) {
         const Card& c = cards[i];
         const float y = 720 + 170 - 200.f * static_cast<float>(i);
-        Button* b = MakeButton(hud, c.name, {0.5f, 0}, {-90, y}, {760, 170}, c.color);
+        Button* b = MakeButton(hud, c.name, Anchored({0.5f, 0}, {-90, y}, {760, 170}), Plain(c.color));
         Transform& t = b->transform();
-        Icon(t, "Icon", {-300, 0}, 100, c.icon);
-        Text(t, "Caption", {-120, 30}, {280, 60}, c.caption, 44);
-        shop.textMeshsLvl[static_cast<size_t>(i)] = Text(t, "Level", {-120, -35}, {280, 60}, "LVL1", 40);
-        shop.textMeshMoneyInc[static_cast<size_t>(i)] = Text(t, "Effect", {130, 30}, {280, 60}, "", 40);
+        Icon(t, "Icon", At({-300, 0}, {100, 100}), c.icon);
+        Text(t, "Caption", At({-120, 30}, {280, 60}), c.caption, 44, kText, true);
+        shop.textMeshsLvl[static_cast<size_t>(i)] =
+            Text(t, "Level", At({-120, -35}, {280, 60}), "LVL1", 40, kText, true);
+        shop.textMeshMoneyInc[static_cast<size_t>(i)] =
+            Text(t, "Effect", At({130, 30}, {280, 60}), "", 40, kText, true);
         *c.price = Price(t, "Price", {130, -35}, {250, 60}, 46);
         b->transform().SetLocalScale({0, 0, 0});
         b->sceneObject().SetActive(false);
         shop.upgradeButtons[static_cast<size_t>(i)] = b;
         OnClick(b, &shop, c.buy);
         // The free variant sits on the card's edge and shows and hides with it.
-        Button* ad = MakeButton(t, c.ad, {1, 0.5f}, {110, 0}, {170, 150}, kPurple);
-        Icon(ad->transform(), "Icon", {0, 20}, 70, "video");
-        Text(ad->transform(), "Label", {0, -45}, {160, 50}, "FREE", 36);
+        Button* ad = MakeButton(t, c.ad, Anchored({1, 0.5f}, {110, 0}, {170, 150}), Plain(kPurple));
+        Icon(ad->transform(), "Icon", At({0, 20}, {70, 70}), "video");
+        Text(ad->transform(), "Label", At({0, -45}, {160, 50}), "FREE", 36, kText, true);
         OnClick(ad, &shop, c.free);
     }
-    Button* close =
-        MakeButton(hud, "CloseUpgradeButton", {0.5f, 0}, {440, 1060}, {110, 110}, kRed, ImageShape::Circle);
-    Icon(close->transform(), "Icon", {0, 0}, 60, "close");
+    Button* close = MakeButton(hud, "CloseUpgradeButton", Anchored({0.5f, 0}, {440, 1060}, {110, 110}),
+                               Plain(kRed, ImageShape::Circle));
+    Icon(close->transform(), "Icon", At({0, 0}, {60, 60}), "close");
     close->sceneObject().SetActive(false);
     shop.closeUpgradeButton = close;
     OnClick(close, &shop, &ButtonsManager::CloseUpgradePanel);
@@ -228,31 +185,32 @@ std::array<AddButtonController*, 3> BuildPowerUps(Transform& hud) {
     std::array<AddButtonController*, 3> out{};
     for (int i = 0; i < 3; ++i) {
         const PowerUpDef& s = defs[i];
-        Button* b = MakeButton(hud, s.name, {0, 0.5f}, {105, 490 - 160.f * static_cast<float>(i)}, {150, 150},
-                               s.color, ImageShape::Circle);
+        Button* b = MakeButton(hud, s.name,
+                               Anchored({0, 0.5f}, {105, 490 - 160.f * static_cast<float>(i)}, {150, 150}),
+                               Plain(s.color, ImageShape::Circle));
         Transform& t = b->transform();
         auto* power = b->sceneObject().AddComponent<AddButtonController>();
         power->addPowerType = s.type;
-        UiImage* icon = Icon(t, "Icon", {0, 0}, 88, s.icon);
+        UiImage* icon = Icon(t, "Icon", At({0, 0}, {88, 88}), s.icon);
         power->currentImage = icon;
-        UiImage* shade = Image(t, "Cooldown", {0.5f, 0.5f}, {0, 0}, {150, 150}, Color(0, 0, 0, 0.55f),
-                               ImageShape::Circle, false);
+        UiImage* shade = Image(t, "Cooldown", Anchored({0.5f, 0.5f}, {0, 0}, {150, 150}),
+                               Color(0, 0, 0, 0.55f), ImageShape::Circle, 36, false);
         shade->fillMethod = FillMethod::Radial360;
         shade->sceneObject().SetActive(false);
         power->cooldownImage = shade;
         power->imgObjects = {&shade->sceneObject()};
-        Icon(t, "AdBadge", {54, 54}, 50, "video", kGold);
+        Icon(t, "AdBadge", At({54, 54}, {50, 50}), "video", kGold);
         // The power-ups promise 45 seconds in the offer's text.
         power->seconds = 45;
         power->amIHasATimer = s.timer;
         power->timerTime = 45;
         if (s.timer) {
-            UiText* timer = Text(t, "Timer", {0, 0}, {150, 80}, "", 56);
+            UiText* timer = Text(t, "Timer", At({0, 0}, {150, 80}), "", 56, kText, true);
             timer->sceneObject().SetActive(false);
             power->textTimer = timer;
         }
         if (s.type == AddPowerTypes::AutoClick) {
-            UiImage* mark = Icon(t, "HandMark", {-50, -50}, 52, "hand", kGold);
+            UiImage* mark = Icon(t, "HandMark", At({-50, -50}, {52, 52}), "hand", kGold);
             power->handTr = &mark->sceneObject();
             // Beside the balloon it taps, clear of the instruction line.
             SceneObject* tapping = Hand(hud, "AutoClickHand", {0.5f, 0.5f}, {170, -250});
@@ -284,26 +242,30 @@ void BuildPopUp(World& world, PopUpAddController& popUp, const std::array<AddBut
     SceneObject* canvas = world.CreateObject("PopUpCanvas");
     canvas->AddComponent<Canvas>()->sortingOrder = 5;
     Transform& top = canvas->transform();
-    UiImage* bg = Image(top, "PopUpBackground", {0.5f, 0.5f}, {0, 0}, {4000, 4000},
-                        Color(0.02f, 0.03f, 0.07f, 0.7f), ImageShape::Rectangle);
+    UiImage* bg = Image(top, "PopUpBackground", Anchored({0.5f, 0.5f}, {0, 0}, {4000, 4000}),
+                        Color(0.02f, 0.03f, 0.07f, 0.7f), ImageShape::Rectangle, 36, true);
     bg->transform().SetLocalScale({1, 0, 1});
     bg->sceneObject().SetActive(false);
     popUp.backGroundObject = &bg->sceneObject();
 
-    UiImage* card = Image(top, "PopUpCard", {0.5f, 0.5f}, {0, 40}, {860, 900}, kBar.WithAlpha(1));
+    UiImage* card = Image(top, "PopUpCard", Anchored({0.5f, 0.5f}, {0, 40}, {860, 900}), kBar.WithAlpha(1),
+                          ImageShape::RoundedRectangle, 36, true);
     card->cornerRadius = 60;
-    UiImage* picture = Icon(card->transform(), "PopUpPicture", {0, 110}, 260, "money", kGold);
+    UiImage* picture = Icon(card->transform(), "PopUpPicture", At({0, 110}, {260, 260}), "money", kGold);
     popUp.mainImage = picture;
     // The title heads the card (clear of the close button) and pops in with it.
-    popUp.textPopUpName = Text(card->transform(), "PopUpTitle", {0, 340}, {600, 100}, "", 70, kGold);
+    popUp.textPopUpName =
+        Text(card->transform(), "PopUpTitle", At({0, 340}, {600, 100}), "", 70, kGold, true);
     popUp.textPopUpName->sceneObject().SetActive(false);
-    popUp.textPopUpDec = Text(card->transform(), "PopUpDescription", {0, -100}, {800, 90}, "", 56);
-    Button* accept = MakeButton(top, "PopUpAcceptButton", {0.5f, 0.5f}, {0, -250}, {560, 170}, kGreen);
-    Icon(accept->transform(), "Icon", {-170, 0}, 90, "video");
-    Text(accept->transform(), "Label", {50, 0}, {380, 100}, "WATCH", 60);
-    Button* close =
-        MakeButton(top, "PopUpCloseButton", {0.5f, 0.5f}, {370, 430}, {110, 110}, kRed, ImageShape::Circle);
-    Icon(close->transform(), "Icon", {0, 0}, 60, "close");
+    popUp.textPopUpDec =
+        Text(card->transform(), "PopUpDescription", At({0, -100}, {800, 90}), "", 56, kText, true);
+    Button* accept =
+        MakeButton(top, "PopUpAcceptButton", Anchored({0.5f, 0.5f}, {0, -250}, {560, 170}), Plain(kGreen));
+    Icon(accept->transform(), "Icon", At({-170, 0}, {90, 90}), "video");
+    Text(accept->transform(), "Label", At({50, 0}, {380, 100}), "WATCH", 60, kText, true);
+    Button* close = MakeButton(top, "PopUpCloseButton", Anchored({0.5f, 0.5f}, {370, 430}, {110, 110}),
+                               Plain(kRed, ImageShape::Circle));
+    Icon(close->transform(), "Icon", At({0, 0}, {60, 60}), "close");
     OnClick(accept, &popUp, &PopUpAddController::AcceptPopUp);
     OnClick(close, &popUp, &PopUpAddController::CloseThePopUp);
     for (SceneObject* o : {&card->sceneObject(), &accept->sceneObject(), &close->sceneObject()}) {
@@ -319,11 +281,12 @@ void BuildPopUp(World& world, PopUpAddController& popUp, const std::array<AddBut
 }
 
 void BuildTutorial(Transform& hud, TutorialManager& tutorial, ButtonsManager& shop, World& world) {
-    UiImage* frame = Image(hud, "TutorialTextFrame", {0.5f, 1}, {0, -930}, {960, 120},
-                           Color(0.05f, 0.07f, 0.14f, 0.85f), ImageShape::RoundedRectangle, false);
+    UiImage* frame = Image(hud, "TutorialTextFrame", Anchored({0.5f, 1}, {0, -930}, {960, 120}),
+                           Color(0.05f, 0.07f, 0.14f, 0.85f), ImageShape::RoundedRectangle, 36, false);
     frame->cornerRadius = 50;
     tutorial.tutorialTextObject = &frame->sceneObject();
-    tutorial.tutorialText = Text(frame->transform(), "TutorialText", {0, 0}, {920, 110}, "", 52);
+    tutorial.tutorialText =
+        Text(frame->transform(), "TutorialText", At({0, 0}, {920, 110}), "", 52, kText, true);
     frame->sceneObject().SetActive(false);
     tutorial.tutorialStrings = TutorialLines();
 

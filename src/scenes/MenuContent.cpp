@@ -36,6 +36,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "scenes/SceneKit.h"
 #include "ui/CameraSettings.h"
 #include "ui/DebugWindow.h"
 #include "ui/EditorButton.h"
@@ -57,102 +58,6 @@ namespace UI = Game::Scripts::UI;
 using VorletGame::Events::GameEvent;
 using VorletGame::Events::GameEventListener;
 using VorletGame::Events::Void;
-
-// One palette for every menu: dark translucent cards, white text, a few accents.
-const Color kDim{0.02f, 0.03f, 0.07f, 0.66f};
-const Color kCard{0.11f, 0.13f, 0.21f, 0.96f};
-const Color kInset{0.06f, 0.07f, 0.12f, 1};
-const Color kButton{0.24f, 0.28f, 0.42f, 1};
-const Color kAccent{0.22f, 0.58f, 0.98f, 1};
-const Color kGood{0.20f, 0.72f, 0.44f, 1};
-const Color kBad{0.91f, 0.32f, 0.35f, 1};
-const Color kGold{1.f, 0.77f, 0.20f, 1};
-const Color kText = Color::White();
-const Color kMuted{0.72f, 0.77f, 0.88f, 1};
-
-// A rect as a scene editor stores it.
-struct Box {
-    Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f};
-    Vector2 position{0, 0}, size{100, 100};
-};
-Box At(Vector2 position, Vector2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size}; }
-// Hanging from the top edge's middle.
-Box Top(Vector2 position, Vector2 size) { return {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, position, size}; }
-// In a corner (anchor and pivot alike: (1, 1) is the upper right).
-Box Corner(Vector2 corner, Vector2 position, Vector2 size) {
-    return {corner, corner, corner, position, size};
-}
-Box Fill(float margin = 0) { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * margin, -2 * margin}}; }
-
-SceneObject* Node(Transform& parent, std::string name, const Box& b) {
-    SceneObject* o = parent.sceneObject().world().CreateObject(std::move(name), &parent);
-    RectTransform::Ensure(*o).Set(b.anchorMin, b.anchorMax, b.pivot, b.position, b.size);
-    return o;
-}
-
-UiImage* Image(Transform& parent, std::string name, const Box& b, Color color,
-               ImageShape shape = ImageShape::Rectangle, float radius = 0, bool hit = true) {
-    auto* image = Node(parent, std::move(name), b)->AddComponent<UiImage>();
-    image->color = color;
-    image->shape = shape;
-    image->cornerRadius = radius;
-    image->raycastTarget = hit;
-    return image;
-}
-
-UiImage* Icon(Transform& parent, std::string name, const Box& b, std::string icon, Color color = kText) {
-    UiImage* image = Image(parent, std::move(name), b, color, ImageShape::Icon, 0, false);
-    image->icon = std::move(icon);
-    return image;
-}
-
-UiText* Text(Transform& parent, std::string name, const Box& b, std::string text, float size,
-             Color color = kText, bool bold = false, TextAlign align = TextAlign::Center) {
-    auto* t = Node(parent, std::move(name), b)->AddComponent<UiText>();
-    t->text = std::move(text);
-    t->fontSize = size;
-    t->color = color;
-    t->bold = bold;
-    t->alignment = align;
-    t->raycastTarget = false;
-    return t;
-}
-
-struct ButtonLook {
-    Color color = kButton;
-    std::string label;
-    float fontSize = 52;
-    std::string icon;
-    float iconSize = 0;
-    ImageShape shape = ImageShape::RoundedRectangle;
-    float radius = 36;
-};
-
-Button* MakeButton(Transform& parent, std::string name, const Box& b, const ButtonLook& look) {
-    UiImage* image = Image(parent, std::move(name), b, look.color, look.shape, look.radius);
-    auto* button = image->sceneObject().AddComponent<Button>();
-    Transform& t = image->transform();
-    if (!look.icon.empty()) Icon(t, "Icon", At({0, 0}, {look.iconSize, look.iconSize}), look.icon);
-    if (!look.label.empty()) Text(t, "Label", Fill(), look.label, look.fontSize, kText, true);
-    return button;
-}
-
-ButtonLook Round(Color color, std::string icon, float iconSize) {
-    ButtonLook look;
-    look.color = color;
-    look.icon = std::move(icon);
-    look.iconSize = iconSize;
-    look.shape = ImageShape::Circle;
-    return look;
-}
-
-ButtonLook Labelled(Color color, std::string label, float fontSize = 52) {
-    ButtonLook look;
-    look.color = color;
-    look.label = std::move(label);
-    look.fontSize = fontSize;
-    return look;
-}
 
 // A button that calls fn on a behaviour, skipped once the behaviour is gone.
 template <class T>
@@ -209,7 +114,7 @@ UiImage* Switch(Transform& card, const std::string& name, const std::string& mar
     image->raycastTarget = true;
     image->sceneObject().AddComponent<Button>();
     UiImage* mark =
-        Image(image->transform(), markName, At({70, -70}, {96, 96}), kBad, ImageShape::Circle, 0, false);
+        Image(image->transform(), markName, At({70, -70}, {96, 96}), kRed, ImageShape::Circle, 0, false);
     Icon(mark->transform(), "Cross", At({0, 0}, {56, 56}), "close");
     Text(card, name + "Caption", At({x, -170}, {300, 60}), caption, 44, kMuted);
     return image;
@@ -255,7 +160,7 @@ UI::EditorLogin* BuildLoginPage(Transform& card, UI::EditorPanel* panel, const s
     Transform& t = page->transform();
     Text(t, "Prompt", Top({0, -200}, {860, 70}), "Enter the developer code", 46, kMuted);
     UiImage* flash =
-        Image(t, "WrongEffect", At({0, 470}, {680, 190}), kBad, ImageShape::RoundedRectangle, 56, false);
+        Image(t, "WrongEffect", At({0, 470}, {680, 190}), kRed, ImageShape::RoundedRectangle, 56, false);
     flash->sceneObject().SetActive(false);
     UiImage* field =
         Image(t, "CodeField", At({0, 470}, {640, 150}), kInset, ImageShape::RoundedRectangle, 40, false);
@@ -309,11 +214,10 @@ UI::EditorGameSettings* BuildGameView(Transform& home, UI::EditorPanel* panel) {
     chooser->itemFontSize = 44;
     chooser->listColor = kInset;
     chooser->itemColor = kButton;
-    chooser->selectedItemColor = kAccent;
+    chooser->selectedItemColor = kBlue;
     chooser->itemTextColor = kText;
     settings->levelsDropdown = chooser;
-    Button* load =
-        MakeButton(t, "LoadLevelButton", Top({320, -70}, {270, 120}), Labelled(kAccent, "LOAD", 48));
+    Button* load = MakeButton(t, "LoadLevelButton", Top({320, -70}, {270, 120}), Labelled(kBlue, "LOAD", 48));
     OnClick<UI::EditorPanel>(load, panel, [](UI::EditorPanel& p) { p.LoadLevelButtonTapped(); });
 
     // Live tuning of the running game; nothing here is saved.
@@ -330,7 +234,7 @@ UI::EditorGameSettings* BuildGameView(Transform& home, UI::EditorPanel* panel) {
     UiImage* track =
         Image(rt, "HoseSpeedSlider", At({-140, -40}, {560, 40}), kButton, ImageShape::RoundedRectangle, 20);
     auto* slider = track->sceneObject().AddComponent<Slider>();
-    SliderParts(slider, track->transform(), kAccent, true);
+    SliderParts(slider, track->transform(), kBlue, true);
     UiImage* inputBox =
         Image(rt, "HoseSpeedInput", At({250, -40}, {170, 90}), kButton, ImageShape::RoundedRectangle, 24);
     auto* input = inputBox->sceneObject().AddComponent<InputField>();
@@ -421,7 +325,7 @@ void BuildCameraView(Transform& home, SceneObject*& out) {
     camera->activeCameraText =
         Text(t, "ActiveCameraText", Top({0, 0}, {920, 80}), "No camera chosen", 50, kText, true);
     Button* pick = MakeButton(t, "PickCameraButton", Top({0, -100}, {560, 110}),
-                              Labelled(kAccent, "EDIT LIVE CAMERA", 40));
+                              Labelled(kBlue, "EDIT LIVE CAMERA", 40));
     OnClick<UI::CameraSettings>(pick, camera, [](UI::CameraSettings& c) {
         VirtualCamera* live = c.world().System<CameraSystem>().LiveCamera();
         c.SetVirtualCamera(live ? live : MakeSceneCamera(c.world()));
@@ -505,7 +409,7 @@ public:
         if (!h) return;
         for (size_t i = 0; i < tabs.size() && i < h->views.size(); ++i)
             if (UiImage* tab = tabs[i].Get())
-                tab->color = h->views[i].view.Get() == h->activeView.Get() ? kAccent : kButton;
+                tab->color = h->views[i].view.Get() == h->activeView.Get() ? kBlue : kButton;
     }
 };
 
@@ -563,7 +467,7 @@ void BuildGamePanelControls(UI::GamePanel& gamePanel) {
     gamePanel.settingsButton = &settings->sceneObject();
 
     Button* developer = MakeButton(t, "DeveloperButton", Corner({0, 1}, {36, -36}, {150, 150}),
-                                   Round(kAccent.WithAlpha(0.9f), "bolt", 96));
+                                   Round(kBlue.WithAlpha(0.9f), "bolt", 96));
     OnClick<UI::GamePanel>(developer, &gamePanel, [](UI::GamePanel& p) { p.EditorButtonTapped(); });
     developer->sceneObject().SetActive(false);  // the panel's first frame shows it on developer devices
     gamePanel.deviceTest = &developer->sceneObject();
@@ -589,7 +493,7 @@ void BuildGamePanelControls(UI::GamePanel& gamePanel) {
     auto* slider = track->sceneObject().AddComponent<Slider>();
     SliderParts(slider, track->transform(), kGold, false);
     UiImage* current =
-        Image(bt, "CurrentLevelBadge", At({-320, 0}, {100, 100}), kAccent, ImageShape::Circle, 0, false);
+        Image(bt, "CurrentLevelBadge", At({-320, 0}, {100, 100}), kBlue, ImageShape::Circle, 0, false);
     UiImage* next =
         Image(bt, "NextLevelBadge", At({320, 0}, {100, 100}), kButton, ImageShape::Circle, 0, false);
     bar->currentLevelIndexText = Text(current->transform(), "CurrentLevelText", Fill(), "1", 46, kText, true);
@@ -608,7 +512,7 @@ UI::SettingsPanel* BuildSettingsPanel(Transform& canvas) {
     Transform& ct = card->transform();
     Text(ct, "Title", Top({0, -70}, {600, 100}), "SETTINGS", 76, kText, true);
     Button* close = MakeButton(ct, "SettingsCloseButton", Corner({1, 1}, {-32, -32}, {120, 120}),
-                               Round(kBad, "close", 64));
+                               Round(kRed, "close", 64));
     OnClick<UI::SettingsPanel>(close, panel, [](UI::SettingsPanel& p) { p.CloseButtonTapped(); });
 
     UiImage* sound = Switch(ct, "SoundButton", "SoundOffMark", "sound", "Sound", -180);
@@ -642,12 +546,12 @@ UI::LevelFailedPanel* BuildLevelFailedPanel(Transform& canvas) {
     auto* panel = root->AddComponent<UI::LevelFailedPanel>();
     UiImage* card = Card(root->transform(), At({0, 0}, {860, 780}));
     Transform& ct = card->transform();
-    UiImage* badge = Image(ct, "Badge", Top({0, -60}, {180, 180}), kBad, ImageShape::Circle, 0, false);
+    UiImage* badge = Image(ct, "Badge", Top({0, -60}, {180, 180}), kRed, ImageShape::Circle, 0, false);
     Icon(badge->transform(), "Icon", At({0, 0}, {110, 110}), "close");
     Text(ct, "Title", Top({0, -270}, {800, 100}), "LEVEL FAILED", 80, kText, true);
     panel->levelText = Text(ct, "LevelText", Top({0, -380}, {760, 70}), "Don't give up!", 46, kMuted);
     Button* retry = MakeButton(ct, "TryAgainButton", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 70}, {560, 150}},
-                               Labelled(kAccent, "TRY AGAIN", 60));
+                               Labelled(kBlue, "TRY AGAIN", 60));
     OnClick<UI::LevelFailedPanel>(retry, panel, [](UI::LevelFailedPanel& p) { p.TryAgainButtonTapped(); });
     return panel;
 }
@@ -694,7 +598,7 @@ UI::EditorPanel* BuildEditorPanel(Transform& canvas, const std::string& password
     Transform& ct = card->transform();
     Text(ct, "Title", Top({0, -60}, {700, 90}), "DEVELOPER", 64, kText, true);
     Button* close =
-        MakeButton(ct, "EditorCloseButton", Corner({1, 1}, {-30, -30}, {120, 120}), Round(kBad, "close", 64));
+        MakeButton(ct, "EditorCloseButton", Corner({1, 1}, {-30, -30}, {120, 120}), Round(kRed, "close", 64));
     OnClick<UI::EditorPanel>(close, panel, [](UI::EditorPanel& p) { p.CloseButtonTapped(); });
 
     panel->loginPage = BuildLoginPage(ct, panel, passwordHash);

@@ -5,7 +5,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/math/Color.h"
+#include "scenes/Palette.h"
 
 namespace platform {
 class Selectable;
@@ -13,9 +13,6 @@ class UiText;
 }  // namespace platform
 
 namespace scenes {
-
-inline const platform::Color kAffordable{0.45f, 1.f, 0.5f, 1};
-inline const platform::Color kUnaffordable{0.62f, 0.63f, 0.66f, 1};
 
 class PriceTag : public platform::Behaviour {
 public:
