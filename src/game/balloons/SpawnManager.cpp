@@ -112,6 +112,7 @@ void SpawnManager::SpeedUpgrade(int speed) {
     speedUpgrade += speed;
     PlayerPrefs::SetInt(kSpeedBaloonKey, speedUpgrade);
     OnMultiplierUpgraded();
+    SpeedUp();  // the growth follows the upgrade at once, as its multiplier does
 }
 
 void SpawnManager::OnMultiplierUpgraded() {
@@ -137,16 +138,21 @@ void SpawnManager::MultiplierCountUpgraded() {
     multiplierCount = 0;
     if (auto* grid = platformPositioners())
         for (const PlatformPositioner& p : *grid)
-            if (p.isFull) multiplierCount += p.multiplierCount;
+            // A worker on a bench rests: it neither pumps nor lets the balloon grow.
+            if (p.isFull && !p.isMergePlatform) multiplierCount += p.multiplierCount;
     isWorkerpOnPlatform = multiplierCount != 0;
 }
 
 void SpawnManager::AutoClickActive() {
     isAuto = true;
     ClickAuto();
+    SpeedUp();
 }
 
-void SpawnManager::AutoClickIsNotActive() { isAuto = false; }
+void SpawnManager::AutoClickIsNotActive() {
+    isAuto = false;
+    SpeedUp();
+}
 
 void SpawnManager::CreateBaloon() {
     platform::SceneObject* at = spawnPoint.Get();
@@ -249,6 +255,7 @@ void SpawnManager::OnFrame() {
         }
         clickSpeed = std::min(clickSpeed + clickPlusIndex, static_cast<float>(clickBorderIndex));
         clickAnimSpeed = std::min(clickAnimSpeed + 0.1f, clickAnimSpeedBorder);
+        ++taps;
     }
     if (time > 2) {
         clickSpeed = 0;
@@ -259,6 +266,9 @@ void SpawnManager::OnFrame() {
             isTextActive = true;
         }
     }
+    // Every input of the rate counts from the frame it changes: a tap, the bonus dropping after
+    // 2 s, an upgrade, the automatic tap starting or ending, a worker moved.
+    SpeedUp();
     if (isInfilate && isWorkerpOnPlatform) InfilateBaloon();
 }
 

@@ -56,6 +56,7 @@ public:
     platform::Tween clickBigTween, clickNormalTween;
     int baloonClampIndex = 0;
     int baloonsCut = 0;  // balloons cut since start
+    int taps = 0;        // presses counted since start (what a tap meter pulses on)
 
     // The platform grid, the same records the platform manager holds.
     std::vector<PlatformPositioner>* platformPositioners() const;
@@ -63,6 +64,8 @@ public:
     void CutBaloon();
     void SpeedUpgrade(int speed);
     void OnMultiplierUpgraded();
+    // Recomputes the inflation speed from the tap bonus, the speed upgrades, the automatic tap and
+    // the workers on pumping platforms. Runs every frame too, so no change waits for a worker move.
     void SpeedUp();
     void MultiplierCountUpgraded();
     void AutoClickActive();

@@ -13,6 +13,7 @@
 #include "game/economy/TutorialManager.h"
 #include "game/frame/MenuManager.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
 
 namespace Game::Scripts {
@@ -24,53 +25,118 @@ PlatformPositioner* WorkerMovementController::Platform(int index) {
     return grid ? grid->At(index) : nullptr;
 }
 
-void WorkerMovementController::FindNearLocation(bool isSelect) {
-    returnToPlace = false;
-    if (PlatformManager* grid = PlatformManager::Existing()) {
-        const Vector3 here = transform().position();
-        float best = kSearchBound;
-        for (size_t i = 0; i < grid->gridTransforms.size(); ++i) {
-            platform::SceneObject* tr = grid->gridTransforms[i].platformTr.Get();
-            if (!tr) continue;
-            const float d = Vector3::Distance(tr->transform().position(), here);
-            if (d < best) {  // strictly nearer: the first of equals stays
-                best = d;
-                choosenPlatform = static_cast<int>(i);
-            }
+int WorkerMovementController::NearestPlatform() const {
+    PlatformManager* grid = PlatformManager::Existing();
+    if (!grid) return -1;
+    const Vector3 here = transform().position();
+    float best = kSearchBound;
+    int found = -1;
+    for (size_t i = 0; i < grid->gridTransforms.size(); ++i) {
+        platform::SceneObject* tr = grid->gridTransforms[i].platformTr.Get();
+        if (!tr) continue;
+        const float d = Vector3::Distance(tr->transform().position(), here);
+        if (d < best) {  // strictly nearer: the first of equals stays
+            best = d;
+            found = static_cast<int>(i);
         }
     }
+    return found;
+}
+
+int WorkerMovementController::PlatformBehindBody() const {
+    PlatformManager* grid = PlatformManager::Existing();
+    platform::Camera* cam = platform::Camera::main();
+    if (!grid || !cam) return -1;
+    // The line of sight through this worker's body: the finger holds it there.
+    const Vector3 eye = cam->transform().position();
+    const Vector3 through = transform().position() + Vector3{0, kBodyHeight, 0};
+    const Vector3 dir = (through - eye).Normalized();
+    float best = kBodyRadius;
+    int found = -1;
+    const WorkerMergeController* mine = workerMergeController.Get();
+    for (size_t i = 0; i < grid->gridTransforms.size(); ++i) {
+        const PlatformPositioner& p = grid->gridTransforms[i];
+        const WorkerMergeController* other = p.platformWorkerMergeController.Get();
+        if (!p.isFull || !other || other == mine) continue;
+        const Vector3 body = other->transform().position() + Vector3{0, kBodyHeight, 0};
+        const float along = Vector3::Dot(body - eye, dir);
+        if (along <= 0) continue;
+        const float d = Vector3::Distance(eye + dir * along, body);
+        if (d < best) {
+            best = d;
+            found = static_cast<int>(i);
+        }
+    }
+    return found;
+}
+
+int WorkerMovementController::AimedPlatform() const {
+    // Only a worker in the player's hand aims; one placed by the game takes the nearest platform.
+    const int behind = held_ ? PlatformBehindBody() : -1;
+    return behind >= 0 ? behind : NearestPlatform();
+}
+
+WorkerMovementController::Drop WorkerMovementController::Judge(int index) const {
+    const PlatformPositioner* p = Platform(index);
+    if (!p) return Drop::None;
+    if (p->isLocked) return Drop::Refuse;
+    if (!p->isFull) return Drop::Take;
+    const WorkerMergeController* mine = workerMergeController.Get();
+    const WorkerMergeController* other = p->platformWorkerMergeController.Get();
+    if (other == mine) return Drop::Stay;
+    if (!mine || !other || other->mergeIndex != mine->mergeIndex || mine->mergeIndex >= mine->HighestLevel())
+        return Drop::Refuse;
+    return Drop::Merge;
+}
+
+WorkerMovementController::DropPreview WorkerMovementController::PreviewDrop() const {
+    DropPreview preview;
+    preview.platform = AimedPlatform();
+    if (preview.platform < 0) preview.platform = choosenPlatform;  // nothing found: back to the last one
+    preview.drop = Judge(preview.platform);
+    return preview;
+}
+
+void WorkerMovementController::FindNearLocation(bool isSelect) {
+    returnToPlace = false;
+    // A drop aims past this worker's body at the worker behind it; a pick-up takes the nearest.
+    if (const int found = isSelect ? NearestPlatform() : AimedPlatform(); found >= 0) choosenPlatform = found;
+    held_ = false;
     WorkerMergeController* mine = workerMergeController.Get();
     if (PlatformPositioner* p = Platform(choosenPlatform)) {
         if (isSelect) {
             p->platformWorkerMergeController = mine;
             oldChoosenPlatform = choosenPlatform;
-        } else if (p->isLocked) {
-            choosenGrid = currentTransform;
-            returnToPlace = true;
-        } else if (p->isFull) {
-            WorkerMergeController* other = p->platformWorkerMergeController.Get();
-            if (other == mine) {
-                // dropped beside its own platform: it stays
-            } else if (!mine || !other || other->mergeIndex != mine->mergeIndex ||
-                       mine->mergeIndex >= mine->HighestLevel()) {
-                choosenGrid = currentTransform;
-                returnToPlace = true;
-            } else {
-                mine->MergeUp();
-                other->sceneObject().SetActive(false);
-                // Nothing refers to a merged-away worker any more; kept inactive it would pile up
-                // over a long session (thousands of objects an hour).
-                world().Destroy(&other->sceneObject());
-                ConffetiBlast();
-                ChoosenGrid(choosenPlatform);
-                if (TutorialManager* tutorial = TutorialManager::Running(); tutorial && !tutorial->isMerge) {
-                    tutorial->isMerge = true;
-                    tutorial->MergeStop();
-                    tutorial->SellHandOpen();
-                }
-            }
         } else {
-            ChoosenGrid(choosenPlatform);
+            switch (Judge(choosenPlatform)) {
+                case Drop::None:
+                case Drop::Stay:  // dropped beside its own platform: it stays
+                    break;
+                case Drop::Refuse:
+                    choosenGrid = currentTransform;
+                    returnToPlace = true;
+                    break;
+                case Drop::Merge: {
+                    WorkerMergeController* other = p->platformWorkerMergeController.Get();
+                    mine->MergeUp();
+                    other->sceneObject().SetActive(false);
+                    // Nothing refers to a merged-away worker any more; kept inactive it would pile up
+                    // over a long session (thousands of objects an hour).
+                    world().Destroy(&other->sceneObject());
+                    ConffetiBlast();
+                    ChoosenGrid(choosenPlatform);
+                    if (TutorialManager* tutorial = TutorialManager::Running();
+                        tutorial && !tutorial->isMerge) {
+                        tutorial->isMerge = true;
+                        tutorial->MergeStop();
+                        tutorial->SellHandOpen();
+                    }
+                    break;
+                }
+                case Drop::Take:
+                    ChoosenGrid(choosenPlatform);
+                    break;
+            }
         }
     }
     if (SpawnManager* spawner = SpawnManager::Existing()) spawner->SpeedUp();
@@ -104,7 +170,10 @@ void WorkerMovementController::SelectTheWorker() {
     currentTransform = choosenGrid;
 }
 
-void WorkerMovementController::SelectUpdate() { FaceSpawner(); }
+void WorkerMovementController::SelectUpdate() {
+    held_ = true;
+    FaceSpawner();
+}
 
 void WorkerMovementController::ConfigureToTheGround() {
     FindNearLocation(false);

@@ -16,6 +16,16 @@ class WorkerMovementController : public platform::Behaviour {
 public:
     static constexpr float kSearchBound = 1000;  // platforms this far or farther are never found
     static constexpr float kStandHeight = 1;     // where a dropped worker lands
+    // A worker's body, as a finger finds it: a ball this far above its feet, this wide.
+    static constexpr float kBodyHeight = 0.8f;
+    static constexpr float kBodyRadius = 0.9f;
+
+    // What a drop would do on a platform: nothing found, stay on its own, go back, merge, move.
+    enum class Drop { None, Stay, Refuse, Merge, Take };
+    struct DropPreview {
+        int platform = -1;
+        Drop drop = Drop::None;
+    };
 
     platform::Ref<WorkerMergeController> workerMergeController;
     int choosenPlatform = -1;     // index into the grid; -1 is none
@@ -37,6 +47,14 @@ public:
 
     void FindNearLocation(bool isSelect);
 
+    // The platform a drop here and now lands on: the one whose worker's body is seen behind this
+    // worker (a drop on a worker counts as on its platform), else the nearest one.
+    int AimedPlatform() const;
+    // What letting go now would do, with nothing changed (the scene lights the target with it).
+    DropPreview PreviewDrop() const;
+    // What a drop on that platform does.
+    Drop Judge(int platform) const;
+
 protected:
     void OnFirstFrame() override;
     void OnFrame() override;
@@ -48,8 +66,11 @@ private:
     void ConffetiBlast();
     void FaceSpawner();
     static PlatformPositioner* Platform(int index);
+    int NearestPlatform() const;
+    int PlatformBehindBody() const;
 
     platform::Tween moveTween_, rotateTween_;
+    bool held_ = false;  // held by the player's finger since the last hold notification
 };
 
 }  // namespace Game::Scripts

@@ -47,6 +47,7 @@ platform::Routine WorkerPlatformController::SubscribeLater() {
     co_await platform::NextFrame();
     CurrentLevelManager::Instance()->OnMoneyChangedAction.Subscribe(
         this, &WorkerPlatformController::OnMoneyChanged);
+    OnMoneyChanged();  // the tag reads right from the start, not from the first change of money
 }
 
 void WorkerPlatformController::OnDeactivate() {
@@ -59,6 +60,13 @@ void WorkerPlatformController::OnMoneyChanged() {
     UI::GamePanel* panel = Panel();
     const int money = panel ? panel->moneyIndex : 0;
     SetBackground(money < price ? greyColor : greenColor);
+}
+
+bool WorkerPlatformController::CanOpenNow() const {
+    if (!sceneObject().activeInHierarchy()) return false;  // opened already
+    if (isAdd) return true;
+    UI::GamePanel* panel = Panel();
+    return panel && panel->moneyIndex >= price;
 }
 
 void WorkerPlatformController::OpenThePlatform() {

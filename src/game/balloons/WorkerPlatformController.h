@@ -27,6 +27,9 @@ public:
     // The player tapped the overlay.
     void OpenThePlatform();
     void OnMoneyChanged();
+    // A tap now would open it: it is still locked and the balance covers its price (or an
+    // advertisement opens it).
+    bool CanOpenNow() const;
 
 protected:
     void OnFirstFrame() override;

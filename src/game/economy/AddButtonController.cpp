@@ -83,11 +83,9 @@ void AddButtonController::GrantSpeedUp() {
 
 void AddButtonController::GrantAutoClick() {
     SetActive(handAnimObj, true);
-    if (auto* spawner = SpawnManager::Existing()) {
-        spawner->isAuto = true;
-        spawner->ClickAuto();
-    }
+    // The tap part of the speed first, so that the spawner's recompute already counts it.
     if (auto* hub = CurrentLevelManager::Existing()) hub->clickIndex = 5;
+    if (auto* spawner = SpawnManager::Existing()) spawner->AutoClickActive();
     SetActive(handTr, false);
     OpenTheObjects();
 }
@@ -127,8 +125,8 @@ platform::Routine AddButtonController::TimerIEnum() {
 void AddButtonController::EndOfPowerUp(AddPowerTypes addType) {
     switch (addType) {
         case AddPowerTypes::AutoClick:
-            if (auto* spawner = SpawnManager::Existing()) spawner->isAuto = false;
             if (auto* hub = CurrentLevelManager::Existing()) hub->clickIndex = 0;
+            if (auto* spawner = SpawnManager::Existing()) spawner->AutoClickIsNotActive();
             SetActive(handAnimObj, false);
             SetActive(handTr, true);
             break;

@@ -2,7 +2,9 @@
 // speed step. Hands on screen follow scene objects through the main camera.
 #include "game/economy/TutorialManager.h"
 
+#include "game/balloons/WorkerPlatformController.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/StorageSystem.h"
@@ -133,7 +135,21 @@ void TutorialManager::SellHandOpen() {
 
 void TutorialManager::SellHandClose() { Show(sellHand, false); }
 
+void TutorialManager::PickPlatformToOpen() {
+    // The cheapest platform the balance covers, else one an advertisement opens; the scene's own
+    // choice when neither is there.
+    WorkerPlatformController* best = nullptr;
+    for (WorkerPlatformController* overlay : world().FindObjectsOfType<WorkerPlatformController>()) {
+        if (!overlay->CanOpenNow()) continue;
+        if (!best || (best->isAdd && !overlay->isAdd) ||
+            (best->isAdd == overlay->isAdd && overlay->price < best->price))
+            best = overlay;
+    }
+    if (best) openPlatformTr = &best->sceneObject();
+}
+
 void TutorialManager::UpgradePlatformHandOpen() {
+    PickPlatformToOpen();
     TutorialTextChange(6);
     Show(upgradePlatformGo, true);
     isUpgradeHand = true;

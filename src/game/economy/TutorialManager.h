@@ -67,6 +67,7 @@ public:
     void MergeStop();
     void SellHandOpen();
     void SellHandClose();
+    // Points the hand at a locked platform that the player can open now (line 6).
     void UpgradePlatformHandOpen();
     void UpgradePlatformHandClose();
     void UpgradeHandOpen();
@@ -83,6 +84,7 @@ protected:
 
 private:
     void MergeHintMove();
+    void PickPlatformToOpen();
 };
 
 }  // namespace Game::Scripts

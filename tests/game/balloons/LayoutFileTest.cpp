@@ -101,6 +101,19 @@ TEST(LayoutFile, TooLittleMoneyBuysNothingAndTheTagIsGrey) {
     EXPECT_EQ(rig.Cell(), kDefault);
 }
 
+// Before any money has changed: the tag already reads the balance.
+TEST(LayoutFile, PriceTagsAreColouredFromTheStart) {
+    for (const int money : {300, 299}) {
+        BalloonRig rig;
+        PlayerPrefs::SetInt("Money", money);
+        WorkerPlatformController* overlay = Overlay(rig, 300);
+        rig.Start();
+        EXPECT_EQ(overlay->moneySpriteBackGround->color(),
+                  money >= 300 ? overlay->greenColor : overlay->greyColor)
+            << money;
+    }
+}
+
 TEST(LayoutFile, ASecondStartRebuildsFromTheFileWithoutRewritingIt) {
     TempFolder shared;
     {

@@ -116,10 +116,10 @@ TEST(SpawnManager, ATapBouncesTheBalloonUpAndBack) {
     EXPECT_NEAR(root.localScale().x, 1.f, 1e-4f);
 }
 
-TEST(SpawnManager, SpeedUpgradeShowsAtOnceButSpeedsUpOnlyAtTheNextWorkerMove) {
+TEST(SpawnManager, SpeedUpgradeShowsAndSpeedsUpAtOnce) {
     BalloonRig rig;
     rig.Start();
-    WorkerMovementController* worker = rig.Place(1, 0);
+    rig.Place(1, 0);
     SpawnManager& s = *rig.spawner;
     EXPECT_EQ(s.multiplierText->text, "1.0x");
     const float before = s.infilateCurrentSpeed;
@@ -128,10 +128,101 @@ TEST(SpawnManager, SpeedUpgradeShowsAtOnceButSpeedsUpOnlyAtTheNextWorkerMove) {
     EXPECT_EQ(s.multiplierText->text, "1.1x");
     EXPECT_EQ(Pref("SpeedBaloon"), 1);
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("infilateMultiplier"), 0.1f);
+    EXPECT_FLOAT_EQ(s.infilateCurrentSpeed, before + 1);  // no worker had to move
+    const float v0 = s.baloonIndex;
     rig.w.StepSeconds(1);
-    EXPECT_FLOAT_EQ(s.infilateCurrentSpeed, before);
-    worker->SelectTheWorker();
-    EXPECT_FLOAT_EQ(s.infilateCurrentSpeed, before + 1);
+    // k = (1 + 1 + 1 + 100) / 100 per second, times 10 at balloon level 0.
+    EXPECT_NEAR(s.baloonIndex - v0, 10.3f, 0.05f);
+}
+
+// A steady rhythm of taps from the first second on; the value at 10.4 s.
+float ValueAfterTapping(int tapsPerSecond) {
+    BalloonRig rig;
+    rig.Start();
+    rig.Place(1, 0);
+    SpawnManager& s = *rig.spawner;
+    s.balonScale = Vector3::One();
+    const int frames = 624;  // 10.4 s
+    const int every = tapsPerSecond > 0 ? 60 / tapsPerSecond : 0;
+    for (int f = 0; f < frames; ++f) {
+        if (every > 0 && f % every == 0) {
+            rig.Tap();  // one frame with the press; the release comes with the next
+        } else {
+            rig.w.Step(1);
+        }
+    }
+    return s.baloonIndex;
+}
+
+TEST(SpawnManager, TapsSpeedTheBalloonUpFromTheTapOn) {
+    const float none = ValueAfterTapping(0), five = ValueAfterTapping(5), ten = ValueAfterTapping(10);
+    // Five taps a second hold the bonus near 5 after 5 s; ten reach it after 2.5 s.
+    EXPECT_GT(five, none + 3.f) << none << " " << five;
+    EXPECT_GT(ten, five + 0.5f) << five << " " << ten;
+    RecordProperty("value_at_10_4s_0_5_10_taps",
+                   std::to_string(none) + " " + std::to_string(five) + " " + std::to_string(ten));
+}
+
+struct RateCase {
+    const char* name;
+    void (*change)(BalloonRig&);
+    float speed;  // infilateCurrentSpeed right after the change, no worker moved
+};
+
+class RateInputs : public ::testing::TestWithParam<RateCase> {};
+
+// One level-0 worker on a pumping platform: base 1 + its point 1, then each input on its own.
+TEST_P(RateInputs, EachInputCountsInTheSameFrame) {
+    BalloonRig rig;
+    rig.Start();
+    rig.Place(1, 0);
+    GetParam().change(rig);
+    EXPECT_FLOAT_EQ(rig.spawner->infilateCurrentSpeed, GetParam().speed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RateInputs,
+    ::testing::Values(RateCase{"OneTap", [](BalloonRig& r) { r.Tap(); }, 2.2f},
+                      RateCase{"FiveTaps",
+                               [](BalloonRig& r) {
+                                   for (int i = 0; i < 5; ++i) r.Tap();
+                               },
+                               3.f},
+                      RateCase{"TapsThenTwoQuietSeconds",
+                               [](BalloonRig& r) {
+                                   for (int i = 0; i < 5; ++i) r.Tap();
+                                   r.w.StepSeconds(2.1);
+                               },
+                               2.f},
+                      RateCase{"SpeedUpgrade", [](BalloonRig& r) { r.spawner->SpeedUpgrade(1); }, 3.f},
+                      RateCase{"AutomaticTapOn",
+                               [](BalloonRig& r) {
+                                   r.hub->clickIndex = 5;
+                                   r.spawner->AutoClickActive();
+                               },
+                               7.f},
+                      RateCase{"AutomaticTapOnThenOff",
+                               [](BalloonRig& r) {
+                                   r.hub->clickIndex = 5;
+                                   r.spawner->AutoClickActive();
+                                   r.w.StepSeconds(0.5);
+                                   r.hub->clickIndex = 0;
+                                   r.spawner->AutoClickIsNotActive();
+                               },
+                               2.f},
+                      RateCase{"ASecondWorkerPlaced", [](BalloonRig& r) { r.Place(2, 1); }, 4.f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SpawnManager, WorkersOnABenchDoNotPump) {
+    BalloonRig rig;
+    rig.Start();
+    SpawnManager& s = *rig.spawner;
+    rig.Place(0, 2);  // the bench gives 10 while occupied, and is not counted
+    EXPECT_FALSE(s.isWorkerpOnPlatform);
+    EXPECT_EQ(s.multiplierCount, 0.f);
+    const float start = s.baloonIndex;
+    rig.w.StepSeconds(2);
+    EXPECT_EQ(s.baloonIndex, start);
 }
 
 TEST(SpawnManager, GrowsOnlyWhileAnOccupiedPlatformGivesABonus) {

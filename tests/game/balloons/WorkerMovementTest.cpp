@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/balloons/BalloonTestSupport.h"
+#include "platform/render/Camera.h"
 
 namespace balloon_test {
 namespace {
@@ -17,8 +18,11 @@ struct DropCase {
     Vector3 to;               // where it is let go
     std::vector<int> after;
     bool merged;
-    bool refused;  // sent back to where it was picked up
+    bool refused;                          // sent back to where it was picked up
+    WorkerMovementController::Drop shown;  // what the held worker's target read just before
 };
+
+using Drop = WorkerMovementController::Drop;
 
 class Drops : public ::testing::TestWithParam<DropCase> {};
 
@@ -32,7 +36,13 @@ TEST_P(Drops, LandMergeOrGoBack) {
     ASSERT_EQ(rig.Levels(), c.before);
     const int workers = rig.ActiveWorkers();
     WorkerMovementController& dragged = *on[static_cast<size_t>(c.from)];
-    rig.Drag(dragged, c.to);
+    // Held over the drop point, the target tells what letting go will do.
+    dragged.SelectTheWorker();
+    dragged.transform().SetPosition(c.to);
+    dragged.SelectUpdate();
+    EXPECT_EQ(dragged.PreviewDrop().drop, c.shown);
+    dragged.ConfigureToTheGround();
+    rig.Settle();
     EXPECT_EQ(rig.Levels(), c.after);
     EXPECT_EQ(rig.ActiveWorkers(), c.merged ? workers - 1 : workers);
     // Wherever it ended, it stands on its platform's place.
@@ -51,27 +61,129 @@ TEST_P(Drops, LandMergeOrGoBack) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Drops,
     ::testing::Values(
-        DropCase{"FreePlatformIsTaken", {0, -1, -1, -1}, 0, {-1.8f, 1, 0.2f}, {-1, 0, -1, -1}, false, false},
-        DropCase{"SameLevelsMergeOnTheTarget", {1, 1, -1, -1}, 0, {-2, 1, 0}, {-1, 2, -1, -1}, true, false},
-        DropCase{"HighestLevelIsSentBack", {2, 2, -1, -1}, 0, {-2, 1, 0}, {2, 2, -1, -1}, false, true},
-        DropCase{"OtherLevelIsSentBack", {0, 1, -1, -1}, 0, {-2, 1, 0}, {0, 1, -1, -1}, false, true},
+        DropCase{"FreePlatformIsTaken",
+                 {0, -1, -1, -1},
+                 0,
+                 {-1.8f, 1, 0.2f},
+                 {-1, 0, -1, -1},
+                 false,
+                 false,
+                 Drop::Take},
+        DropCase{"SameLevelsMergeOnTheTarget",
+                 {1, 1, -1, -1},
+                 0,
+                 {-2, 1, 0},
+                 {-1, 2, -1, -1},
+                 true,
+                 false,
+                 Drop::Merge},
+        DropCase{"HighestLevelIsSentBack",
+                 {2, 2, -1, -1},
+                 0,
+                 {-2, 1, 0},
+                 {2, 2, -1, -1},
+                 false,
+                 true,
+                 Drop::Refuse},
         DropCase{
-            "LockedPlatformSendsBack", {-1, 0, -1, -1}, 1, {0.2f, 1, 2.8f}, {-1, 0, -1, -1}, false, true},
+            "OtherLevelIsSentBack", {0, 1, -1, -1}, 0, {-2, 1, 0}, {0, 1, -1, -1}, false, true, Drop::Refuse},
+        DropCase{"LockedPlatformSendsBack",
+                 {-1, 0, -1, -1},
+                 1,
+                 {0.2f, 1, 2.8f},
+                 {-1, 0, -1, -1},
+                 false,
+                 true,
+                 Drop::Refuse},
         DropCase{"NextToItsOwnPlatformItStays",
                  {-1, 0, -1, -1},
                  1,
                  {-1.5f, 1, 0.3f},
                  {-1, 0, -1, -1},
                  false,
-                 false},
+                 false,
+                 Drop::Stay},
         DropCase{"ThousandAwayFindsNothingAndGoesBack",
                  {0, -1, -1, -1},
                  0,
                  {0, 1, 2000},
                  {0, -1, -1, -1},
                  false,
-                 false}),
+                 false,
+                 Drop::Stay}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The camera looks over the bench at the pumping platforms, as the game's does.
+Camera* LookOver(BalloonRig& rig) {
+    SceneObject* cam = rig.w.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    const Vector3 eye{0, 8, -12};
+    cam->transform().SetPositionAndRotation(eye, Quaternion::LookRotation(Vector3{0, 1, 0} - eye));
+    return cam->AddComponent<Camera>();
+}
+
+// Where a held worker is when the finger is over the body of the worker standing on `platform`:
+// on the line of sight to that body, `along` of the way from the eye.
+Vector3 HeldInFrontOf(BalloonRig& rig, int platform, float along) {
+    const Vector3 eye = Camera::main()->transform().position();
+    const Vector3 body = rig.places[static_cast<size_t>(platform)]->transform().position() +
+                         Vector3{0, WorkerMovementController::kBodyHeight, 0};
+    return eye + (body - eye) * along - Vector3{0, WorkerMovementController::kBodyHeight, 0};
+}
+
+struct BodyDropCase {
+    const char* name;
+    std::vector<int> before;
+    std::vector<int> after;
+    Drop shown;
+};
+
+class DropsOnABody : public ::testing::TestWithParam<BodyDropCase> {};
+
+// The worker from the bench is let go over the body of the worker on platform 1, well nearer its
+// own bench than platform 1: the drop counts as on platform 1.
+TEST_P(DropsOnABody, CountLikeTheirPlatform) {
+    const BodyDropCase c = GetParam();
+    BalloonRig rig;
+    LookOver(rig);
+    rig.Start();
+    std::vector<WorkerMovementController*> on(c.before.size(), nullptr);
+    for (size_t i = 0; i < c.before.size(); ++i)
+        if (c.before[i] >= 0) on[i] = rig.Place(static_cast<int>(i), c.before[i]);
+    WorkerMovementController& dragged = *on[0];
+    const Vector3 at = HeldInFrontOf(rig, 1, 0.75f);
+    ASSERT_LT(Vector3::Distance(at, rig.places[0]->transform().position()),
+              Vector3::Distance(at, rig.places[1]->transform().position()));
+    dragged.SelectTheWorker();
+    dragged.transform().SetPosition(at);
+    dragged.SelectUpdate();
+    const WorkerMovementController::DropPreview preview = dragged.PreviewDrop();
+    EXPECT_EQ(preview.platform, 1);
+    EXPECT_EQ(preview.drop, c.shown);
+    dragged.ConfigureToTheGround();
+    rig.Settle();
+    EXPECT_EQ(rig.Levels(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DropsOnABody,
+    ::testing::Values(BodyDropCase{"SameLevelMerges", {1, 1, -1, -1}, {-1, 2, -1, -1}, Drop::Merge},
+                      BodyDropCase{"OtherLevelGoesBack", {0, 1, -1, -1}, {0, 1, -1, -1}, Drop::Refuse}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Placed by the game (bought, or rebuilt from the file), a worker takes its nearest platform even
+// when another worker stands in the line of sight.
+TEST(WorkerMovement, AWorkerPlacedByTheGameDoesNotAim) {
+    BalloonRig rig;
+    LookOver(rig);
+    rig.Start();
+    rig.Place(1, 0);
+    SceneObject* in = rig.w.CreateObject("InFront");
+    in->transform().SetPosition(HeldInFrontOf(rig, 1, 0.75f));
+    rig.workers->CreateWorker(*in, 0);
+    rig.Settle();
+    EXPECT_EQ(rig.Levels(), (std::vector<int>{0, 0, -1, -1}));
+}
 
 TEST(WorkerMovement, EquallyNearPlatformsGoToTheEarlierOne) {
     // Platforms 1 and 2 are both exactly 2 from the middle.
