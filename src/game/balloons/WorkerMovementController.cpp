@@ -7,6 +7,7 @@
 #include "game/balloons/PlatformManager.h"
 #include "game/balloons/SpawnManager.h"
 #include "game/balloons/WorkerMergeController.h"
+#include "game/balloons/WorkerPicker.h"
 #include "game/door/PoolManager.h"
 #include "game/economy/ButtonsManager.h"
 #include "game/economy/GamePanel.h"
@@ -47,21 +48,19 @@ int WorkerMovementController::PlatformBehindBody() const {
     PlatformManager* grid = PlatformManager::Existing();
     platform::Camera* cam = platform::Camera::main();
     if (!grid || !cam) return -1;
-    // The line of sight through this worker's body: the finger holds it there.
+    // The line of sight through this worker's body, where the finger holds it, picks as a press
+    // would.
     const Vector3 eye = cam->transform().position();
-    const Vector3 through = transform().position() + Vector3{0, kBodyHeight, 0};
-    const Vector3 dir = (through - eye).Normalized();
-    float best = kBodyRadius;
+    const Vector3 up{0, WorkerPicker::kWorkerPickHeight, 0};
+    const platform::Ray sight{eye, (transform().position() + up - eye).Normalized()};
+    float best = WorkerPicker::kWorkerRadius;
     int found = -1;
     const WorkerMergeController* mine = workerMergeController.Get();
     for (size_t i = 0; i < grid->gridTransforms.size(); ++i) {
         const PlatformPositioner& p = grid->gridTransforms[i];
         const WorkerMergeController* other = p.platformWorkerMergeController.Get();
         if (!p.isFull || !other || other == mine) continue;
-        const Vector3 body = other->transform().position() + Vector3{0, kBodyHeight, 0};
-        const float along = Vector3::Dot(body - eye, dir);
-        if (along <= 0) continue;
-        const float d = Vector3::Distance(eye + dir * along, body);
+        const float d = WorkerPicker::RayDistance(sight, other->transform().position() + up);
         if (d < best) {
             best = d;
             found = static_cast<int>(i);

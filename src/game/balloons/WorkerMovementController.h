@@ -16,10 +16,6 @@ class WorkerMovementController : public platform::Behaviour {
 public:
     static constexpr float kSearchBound = 1000;  // platforms this far or farther are never found
     static constexpr float kStandHeight = 1;     // where a dropped worker lands
-    // A worker's body, as a finger finds it: a ball this far above its feet, this wide.
-    static constexpr float kBodyHeight = 0.8f;
-    static constexpr float kBodyRadius = 0.9f;
-
     // What a drop would do on a platform: nothing found, stay on its own, go back, merge, move.
     enum class Drop { None, Stay, Refuse, Merge, Take };
     struct DropPreview {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/balloons/BalloonTestSupport.h"
+#include "game/balloons/WorkerPicker.h"
 #include "platform/render/Camera.h"
 
 namespace balloon_test {
@@ -127,8 +128,8 @@ Camera* LookOver(BalloonRig& rig) {
 Vector3 HeldInFrontOf(BalloonRig& rig, int platform, float along) {
     const Vector3 eye = Camera::main()->transform().position();
     const Vector3 body = rig.places[static_cast<size_t>(platform)]->transform().position() +
-                         Vector3{0, WorkerMovementController::kBodyHeight, 0};
-    return eye + (body - eye) * along - Vector3{0, WorkerMovementController::kBodyHeight, 0};
+                         Vector3{0, WorkerPicker::kWorkerPickHeight, 0};
+    return eye + (body - eye) * along - Vector3{0, WorkerPicker::kWorkerPickHeight, 0};
 }
 
 struct BodyDropCase {
