@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libepoxy-dev libstb-dev libbullet-dev
   nlohmann-json3-dev libcli11-dev libsodium-dev
   fonts-dejavu-core libegl-mesa0 libgl1-mesa-dri libegl1 libgles2
+  python3 python3-matplotlib python3-numpy
 )
 
 missing=()

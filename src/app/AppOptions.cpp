@@ -55,6 +55,14 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
                          "WxH");
     cli.add_flag("--set-dev-code", o.setDevCode,
                  "Read a new developer code from standard input (twice) and store it");
+    std::string timeline;
+    auto* tl =
+        cli.add_option("--timeline", timeline, "Write a CSV row of the economy every few game seconds");
+    cli.add_option("--timeline-every", o.timelineEvery,
+                   "Game seconds between two --timeline rows (default 10)")
+        ->check(CLI::PositiveNumber)
+        ->needs(tl);
+    cli.add_flag("--quiet", o.quiet, "Only warnings and errors; no progress lines");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -74,6 +82,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     if (dep->count()) o.deployment = deployment;
     if (fill->count()) o.adFill = adFill;
     if (lat->count()) o.adLatency = adLatency;
+    if (tl->count()) o.timeline = timeline;
     if (size->count()) {
         int w = 0, h = 0;
         char x = 0;

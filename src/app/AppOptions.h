@@ -26,6 +26,11 @@ struct AppOptions {
     bool setDevCode = false;
     // Window (or headless screen) size in pixels; default 540x960.
     std::optional<int> screenWidth, screenHeight;
+    // CSV of the economy every timelineEvery game seconds.
+    std::optional<std::filesystem::path> timeline;
+    double timelineEvery = 10.0;
+    // Only warnings and errors on stderr, and no progress lines.
+    bool quiet = false;
 };
 
 // Parses argv; on --help prints usage and returns 0 in exitCode; on a bad option prints the usage

@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "app/AutoPlayer.h"
+#include "app/ProgressLine.h"
 #include "app/Summary.h"
+#include "app/Timeline.h"
 #include "framework/events/SettingsAssets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -87,6 +89,14 @@ bool GameApp::Setup() {
     if (options_.autoplay) world_->System<AutoPlayer>();
     scenes::RegisterGameScenes(*world_);
     if (!LoadScript()) return false;
+    if (options_.timeline) {
+        std::string error;
+        timeline_ = Timeline::Open(*options_.timeline, options_.timelineEvery, &error);
+        if (!timeline_) {
+            Log::Error(error);
+            return false;
+        }
+    }
     world_->LoadScene("Splash");
     return true;
 }
@@ -160,6 +170,8 @@ bool GameApp::StepFrame() {
         failed_ = true;
         return false;
     }
+    if (timeline_) timeline_->Sample(*world_);
+    if (progress_) progress_->Tick(*world_);
     if (options_.screenshot && options_.screenshotAt && !screenshotTaken_ &&
         world_->time().time + 1e-9 >= *options_.screenshotAt)
         TakeScreenshot();
@@ -182,14 +194,20 @@ int GameApp::Run() {
             VorletGame::Events::SettingsAssets::Folder() / platform::DeploymentSettings::kExampleFileName);
         return platform::SetDeveloperCode(std::cin, std::cout, folder);
     }
+    if (options_.quiet) platform::Log::SetEchoLevel(platform::LogLevel::Warning);
     if (!Setup()) return 1;
     // With neither --seconds nor --frames a headless run plays one minute of game time; a
     // window plays until it is closed.
     if (options_.headless && !options_.seconds && !options_.frames) options_.seconds = 60.0;
+    if (options_.headless) progress_ = std::make_unique<ProgressLine>(!options_.quiet, options_.seconds);
     while (!Done())
         if (!StepFrame()) break;
     if (options_.screenshot && !screenshotTaken_) TakeScreenshot();
     world_->System<platform::StorageSystem>().SaveAll();
+    if (timeline_ && !timeline_->Finish(*world_)) {
+        Log::Error("Cannot write the timeline file " + options_.timeline->string());
+        failed_ = true;
+    }
     if (options_.summary) PrintSummary();
     return failed_ ? 1 : 0;
 }

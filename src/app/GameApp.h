@@ -18,6 +18,9 @@ class Window;
 
 namespace app {
 
+class ProgressLine;
+class Timeline;
+
 class GameApp {
 public:
     explicit GameApp(AppOptions options);
@@ -38,6 +41,8 @@ private:
     // The window (and its GL context) outlives the world, whose renderer frees GL objects.
     std::unique_ptr<platform::Window> window_;
     std::unique_ptr<platform::World> world_;
+    std::unique_ptr<Timeline> timeline_;
+    std::unique_ptr<ProgressLine> progress_;
     std::vector<platform::InputEvent> events_;
     std::optional<std::chrono::steady_clock::time_point> lastFrame_;
     bool screenshotTaken_ = false;
