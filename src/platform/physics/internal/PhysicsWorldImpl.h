@@ -1,0 +1,313 @@
+// The world record of the physics system: the Bullet world and the records that tie bodies,
+// colliders and joints to Bullet objects. Internal to platform/physics; only its files include it.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace platform {
+namespace bullet {
+
+// Which record a Bullet object belongs to: user index = slot, user index 2 = kind, user index 3 =
+// the body slot that owns it (-1 for static), read by the pair filter.
+constexpr int kKindBody = 0;
+constexpr int kKindCollider = 1;
+// A new collision pair counts once the surfaces are this close or the solver pushed on it (Bullet
+// stops bodies at a contact still a little apart); it lasts while Bullet keeps any contact point,
+// so resting contacts do not flicker.
+constexpr float kCollisionTouch = 0.005f;
+constexpr float kMaxRayLength = 1e5f;
+// A body may sleep once its kinetic energy per unit mass stays below this, each part on its own:
+// 0.1 m/s, and an angular speed that depends on how the mass is spread.
+constexpr float kSleepEnergy = 0.005f;
+constexpr float kSleepLinear = 0.1f;  // sqrt(2 * kSleepEnergy)
+
+inline btVector3 Bt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
+inline btQuaternion Bt(Quaternion q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Vector3 Vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quaternion Quat(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform WorldPose(const Transform& t) { return btTransform(Bt(t.rotation()), Bt(t.position())); }
+inline btTransform Offset(Vector3 p) { return btTransform(btQuaternion::getIdentity(), Bt(p)); }
+
+// Small light parts jitter at angular speeds that a large body would show as turning.
+inline float SleepAngular(const btVector3& unitInertia) {
+    const float perMass = (unitInertia.x() + unitInertia.y() + unitInertia.z()) / 3.f;
+    return std::clamp(std::sqrt(2.f * kSleepEnergy / std::max(perMass, 1e-6f)), 0.05f, 2.f);
+}
+
+inline int GroupOf(int layer) { return static_cast<int>(1u << static_cast<unsigned>(layer)); }
+
+// Per-second drag as Bullet's per-step damping: v *= 1 / (1 + drag * dt) each step.
+inline btScalar Damping(float drag, float dt) {
+    if (drag <= 0.f || dt <= 0.f) return 0;
+    const double keep = std::pow(1.0 / (1.0 + static_cast<double>(drag) * dt), 1.0 / dt);
+    return static_cast<btScalar>(std::clamp(1.0 - keep, 0.0, 1.0));
+}
+
+inline bool NearlyIdentity(const btTransform& t) {
+    const btQuaternion q = t.getRotation();
+    return t.getOrigin().length2() < 1e-12f && std::fabs(std::fabs(q.w()) - 1.f) < 1e-7f;
+}
+
+// Only pairs that something would answer reach the narrow phase: two static objects, two parts of
+// one body, or two solids neither of which is dynamic are dropped.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const int ba = a->getUserIndex3(), bb = b->getUserIndex3();
+        if (ba < 0 && bb < 0) return false;
+        if (ba == bb) return false;
+        const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
+        if (!trigger && a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
+        return true;
+    }
+};
+
+struct WakeCallback : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (o->getInternalType() == btCollisionObject::CO_RIGID_BODY && !o->isStaticOrKinematicObject())
+            o->activate(true);
+        return true;
+    }
+};
+
+}  // namespace bullet
+
+struct PhysicsWorld::Impl {
+    struct ColliderRec {
+        Collider* collider = nullptr;  // null: a free slot
+        std::unique_ptr<btCollisionShape> shape;
+        std::unique_ptr<btCollisionObject> object;  // static colliders and triggers have their own
+        int body = -1;                              // owning body slot, -1 static
+        bool placed = false;                        // body and trigger below are current
+        bool trigger = false;
+        bool shapeDirty = true;
+        bool objectDirty = false;
+        btTransform local = btTransform::getIdentity();  // in the body frame, or from the object (static)
+        Vector3 scale{1, 1, 1};
+        Vector3 center;  // scaled
+        float volume = 0;
+        uint32_t version = 0, layerVersion = 0;
+        int layer = 0;
+    };
+
+    struct BodyRec {
+        Rigidbody* rb = nullptr;  // null: a free slot
+        std::unique_ptr<btRigidBody> body;
+        std::unique_ptr<btCompoundShape> compound;
+        btTransform localPose = btTransform::getIdentity();  // object frame to body (mass) frame
+        btTransform localPoseInv = btTransform::getIdentity();
+        bool identityLocal = true;
+        btVector3 unitInertia{0.1f, 0.1f, 0.1f};
+        std::vector<int> solids, triggers;   // collider slots; solids in compound child order
+        std::vector<uint32_t> partVersions;  // versions of colliders on other objects
+        uint32_t version = 0, layerVersion = 0;
+        int layer = 0;
+        Vector3 scale{1, 1, 1};
+        bool dirty = true;
+        bool kinematic = false;
+        bool nested = false;  // a body above it: written after the bodies above
+        bool parts = false;   // some collider sits on another object
+        bool wasActive = false;
+        bool written = false;
+        bool movePos = false, moveRot = false, moved = false;
+        Vector3 movePosition;
+        Quaternion moveRotation;
+        btVector3 preVelocity{0, 0, 0};
+    };
+
+    struct JointRec {
+        ConfigurableJoint* joint = nullptr;  // null: a free slot
+        std::unique_ptr<btGeneric6DofSpring2Constraint> c;
+        int own = -1, connected = -1;  // body slots the constraint spans
+        bool captured = false;
+        bool rebuild = true;
+        bool params = true;
+        bool limitedForce = false;
+        btTransform frameOwn = btTransform::getIdentity();   // in the own object's frame
+        btTransform frameConn = btTransform::getIdentity();  // in the connected object's frame, or world
+    };
+
+    struct Pair {
+        uint64_t key = 0;
+        int a = -1, b = -1;  // collider slots, a < b
+        float minDistance = 0;
+        float impulse = 0;
+        const btPersistentManifold* manifold = nullptr;  // this step only
+        bool trigger = false;
+        bool notified = false;  // enter delivered: an exit is owed
+    };
+
+    enum class EventKind : uint8_t { TriggerEnter, TriggerExit, CollisionEnter };
+    struct ContactEvent {
+        EventKind kind;
+        uint64_t key = 0;
+        Ref<Collider> a, b;
+        Vector3 relativeVelocity;  // b's velocity minus a's
+        Vector3 impulse;           // on a
+        int contactCount = 0;
+        std::array<ContactPoint, Collision::kMaxContacts> contacts{};  // as a sees them
+    };
+
+    World& world;
+    PhysicsSettings& settings;
+    bullet::PairFilter filter;  // outlives the pair cache that calls it
+    btEmptyShape emptyShape;    // the shape of a body without colliders
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<ColliderRec> colliders;
+    std::vector<BodyRec> bodies;
+    std::vector<JointRec> joints;
+    std::vector<int> freeColliders, freeBodies, freeJoints;
+    int liveColliders = 0, liveBodies = 0, liveJoints = 0;
+
+    bool structureDirty = false;
+    bool attachDirty = false;
+    bool bodyRebuilt = false;
+    // The settings Bullet has, to change only what changed.
+    uint32_t appliedVersion = 0;
+    Vector3 appliedGravity;
+    uint32_t appliedMasks[PhysicsSettings::kLayerCount] = {};
+    bool suppressExits = false;
+    int64_t steps = 0;
+
+    std::vector<std::unique_ptr<btCollisionShape>> graveyard;  // shapes a compound may still hold
+    std::vector<btTransform> scratchPoses;
+    std::vector<btScalar> scratchMasses;
+    std::vector<int> scratchSlots;
+    std::vector<std::pair<const btCollisionObject*, int>> scratchHits;
+    std::vector<Pair> pairs, current, next;
+    std::vector<ContactEvent> events, delivering;
+    // Buffers per nesting depth: handlers may remove colliders or raise more reports.
+    std::vector<std::vector<ContactEvent>> exitPool;
+    std::vector<std::vector<Ref<Behaviour>>> recipientPool;
+    size_t exitDepth = 0;
+    size_t deliverDepth = 0;
+    std::vector<Ref<ConfigurableJoint>> broken, breaking;
+
+    Impl(World& w, PhysicsSettings& s);
+    ~Impl();
+
+    float fixedDt() const { return world.time().fixedDeltaTime; }
+
+    template <class T>
+    static int Alloc(std::vector<T>& v, std::vector<int>& free) {
+        if (!free.empty()) {
+            int s = free.back();
+            free.pop_back();
+            v[static_cast<size_t>(s)] = T{};
+            return s;
+        }
+        v.emplace_back();
+        return static_cast<int>(v.size()) - 1;
+    }
+
+    ColliderRec& C(int s) { return colliders[static_cast<size_t>(s)]; }
+    BodyRec& B(int s) { return bodies[static_cast<size_t>(s)]; }
+    JointRec& J(int s) { return joints[static_cast<size_t>(s)]; }
+
+    // ---- the world (PhysicsWorld.cpp) ----------------------------------------------------------
+
+    void WakeAround(const btCollisionObject* obj);
+    void AddObject(btCollisionObject* o, int layer);
+    void RemoveObject(btCollisionObject* o);
+    void Refilter(btCollisionObject* o, int layer);
+    // Applies registrations, removals and shape changes. Nothing in here calls user code.
+    void Sync();
+    // Objects take the settings current when they enter; later changes reach those already in.
+    void ApplySettings();
+    void Step(float dt);
+
+    // ---- bodies and their shapes (PhysicsBodies.cpp) -------------------------------------------
+
+    // Which collider a contact or hit on a Bullet object means; child is the compound child index.
+    int ColliderOf(const btCollisionObject* o, int child);
+    Rigidbody* BodyOfCollider(int slot);
+    btVector3 VelocityOfCollider(int slot);
+    void RebuildShape(ColliderRec& r);
+    void ApplyMaterial(btCollisionObject* o, const PhysicsMaterial& m);
+    // A static collider or static trigger: its own object at the collider's pose.
+    void MakeStandalone(int slot);
+    // Takes a collider out of whatever holds it in Bullet.
+    void Unplace(int slot);
+    int FindBodyFor(const Collider& c);
+    void ResolveAttachments();
+    void ApplyGravity(BodyRec& b);
+    void ApplyFactors(BodyRec& b);
+    void ApplyMass(BodyRec& b);
+    void ApplyDamping(BodyRec& b);
+    void ApplyKinematicState(BodyRec& b);
+    bool HasBodyAbove(const SceneObject& o);
+    void PlaceTriggers(BodyRec& b, int bodySlot);
+    void MoveTriggers(BodyRec& b);
+    void RecordPartVersions(BodyRec& b);
+    bool PartsMoved(BodyRec& b);
+    void RebuildBody(int slot);
+    void Teleport(BodyRec& b, const btTransform& pose);
+    btTransform ObjectPose(const BodyRec& b) const;
+    void WriteTransform(BodyRec& b);
+    void PreStepBodies();
+    void PreStepColliders();
+    void PostStepBodies();
+
+    // ---- joints (PhysicsJoints.cpp) ------------------------------------------------------------
+
+    void DetachJointsOf(int bodySlot);
+    static btMatrix3x3 JointBasis(Vector3 axis, Vector3 secondary);
+    BodyRec* LiveBody(Rigidbody* rb);
+    void ApplyJointParams(JointRec& r);
+    // Bullet's springs have no force cap: soften the spring while the error would exceed it.
+    void ApplyForceCaps(JointRec& r);
+    void RebuildJoint(JointRec& r);
+    void RebuildJoints();
+    void PreStepJoints();
+    void CollectBrokenJoints();
+
+    // ---- contact reports (PhysicsContacts.cpp) -------------------------------------------------
+
+    static uint64_t Key(int a, int b) { return (static_cast<uint64_t>(a) << 32) | static_cast<uint32_t>(b); }
+    void CollectPairs();
+    void FillCollision(ContactEvent& ev, const Pair& p);
+    void DiffPairs();
+    ContactEvent& PushEvent(EventKind kind, const Pair& p);
+    Pair* FindPair(uint64_t key);
+    static bool Receives(Behaviour* b);
+    // Behaviours on the collider's object and on its body's object, snapshot as Refs.
+    void SnapshotRecipients(Collider& self, std::vector<Ref<Behaviour>>& out);
+    // Calls one side: self's recipients hear about other. Stops once either collider is gone.
+    void DeliverSide(const Ref<Collider>& selfRef, const Ref<Collider>& otherRef, EventKind kind,
+                     const ContactEvent& ev, bool sideA);
+    void Deliver();
+    // A collider leaving the simulation ends its trigger overlaps now, while it still exists:
+    // its pairs go and the exits owed are queued for DeliverExits.
+    void EndPairsOf(int slot);
+    void DeliverExits();
+
+    PhysicsWorld* owner = nullptr;
+};
+
+}  // namespace platform
