@@ -42,8 +42,12 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "scenes/DropHighlight.h"
 #include "scenes/FitText.h"
 #include "scenes/SceneKit.h"
+#include "scenes/TapMeter.h"
+#include "scenes/TapRipple.h"
+#include "scenes/WorkerLevelLabel.h"
 
 namespace scenes {
 
@@ -403,17 +407,6 @@ void BuildHud(UI::GamePanel& panel, PoolManager& pools) {
     fade->text = tally;
     fade->counter = counter->GetComponent<RectTransform>();
 
-    SceneObject* notice = Node(t, "AdNotReadyText", Anchored({0.5f, 0.5f}, {0, 0}, {820, 150}));
-    auto* card = notice->AddComponent<UiImage>();
-    card->color = Color(0.08f, 0.09f, 0.15f, 0.92f);
-    card->shape = ImageShape::RoundedRectangle;
-    card->cornerRadius = 40;
-    card->raycastTarget = false;
-    Text(notice->transform(), "Label", Anchored({0.5f, 0.5f}, {0, 0}, {800, 140}),
-         "No video available right now", 50, Color::White(), true);
-    notice->SetActive(false);
-    panel.adIsNotReadyTextTr = notice;
-
     // Where every instruction sits: below the door, above the balloon.
     SceneObject* hint = Node(t, "TapToSpeedText", Anchored({0.5f, 1}, {0, -930}, {960, 120}));
     auto* pill = hint->AddComponent<UiImage>();
@@ -425,6 +418,20 @@ void BuildHud(UI::GamePanel& panel, PoolManager& pools) {
          Color::White(), true);
     hint->SetActive(false);
     panel.tapToSpeedTextObj = hint;
+
+    // Made after the instruction pill so that it draws over it, and below it, over the playfield.
+    SceneObject* notice = Node(t, "AdNotReadyText", Anchored({0.5f, 0.5f}, {0, -380}, {820, 150}));
+    auto* card = notice->AddComponent<UiImage>();
+    card->color = Color(0.08f, 0.09f, 0.15f, 0.92f);
+    card->shape = ImageShape::RoundedRectangle;
+    card->cornerRadius = 40;
+    card->raycastTarget = false;
+    Text(notice->transform(), "Label", Anchored({0.5f, 0.5f}, {0, 0}, {800, 140}),
+         "No video available right now", 50, Color::White(), true);
+    notice->SetActive(false);
+    panel.adIsNotReadyTextTr = notice;
+
+    AddTapRipple(t);
 
     // The coin images fly above everything else on the game's canvas.
     SceneObject* images = Node(t, "MoneyImages", Anchored({0.5f, 0.5f}, {0, 0}, {0, 0}));
@@ -445,8 +452,11 @@ void WireDragLayer(World& world) {
         EventSystem* events = EventSystem::current();
         return events && events->IsPointerOverGameObject();
     };
-    drag->groundHeight = kWorkerHeight;
-    drag->liftHeight = 0.6f;
+    // The finger holds the worker by its body: the plane runs through the body's middle and the
+    // feet glide at the platforms' height, so that the body stays under the finger.
+    drag->groundHeight = kWorkerHeight + WorkerPicker::kWorkerPickHeight;
+    drag->liftHeight = -WorkerPicker::kWorkerPickHeight;
+    drag->dropToGround = false;  // its feet are on the platforms' height already
     drag->smoothTime = 0.03f;
     auto worker = [](SceneObject* o) { return o ? o->GetComponent<WorkerMovementController>() : nullptr; };
     drag->OnPickUp.Subscribe(drag, 0, [worker](SceneObject* o) {
@@ -458,6 +468,7 @@ void WireDragLayer(World& world) {
     drag->OnDrop.Subscribe(drag, 2, [worker](SceneObject* o) {
         if (auto* m = worker(o)) m->ConfigureToTheGround();
     });
+    AddDropHighlight(world, *drag);
 }
 
 void BuildStage(World& world) {
@@ -574,6 +585,15 @@ Template WorkerTemplate() {
                             BuildWorkerLevel(root, level, *merge);
                         move->psConfigure = Sparkles(root, "Settle", {0, 0.1f, 0},
                                                      {Color(1.f, 1.f, 1.f), Color(0.6f, 0.9f, 1.f)}, 16);
+                        // The level over the head, clear of the tallest hat.
+                        auto* number = Child(root, "LevelNumber", {0, 1.95f, 0})->AddComponent<TextMesh3D>();
+                        number->fontSize = 0.5f;
+                        number->bold = true;
+                        number->billboard = true;
+                        number->color = Color::White();
+                        auto* label = root.AddComponent<WorkerLevelLabel>();
+                        label->merge = merge;
+                        label->text = number;
                     }};
 }
 
@@ -655,6 +675,21 @@ void AddBalloonContent(World& world) {
     caption->billboard = true;
     caption->color = Color(1.f, 0.95f, 0.4f);
     caption->text = "PUMP SPEED";
+    // Across the balloon from it: what tapping adds right now.
+    auto* boost = Child(*production, "TapBoostText", {2.3f, 4.22f, -0.5f})->AddComponent<TextMesh3D>();
+    boost->fontSize = 0.75f;
+    boost->bold = true;
+    boost->billboard = true;
+    boost->color = Color(0.55f, 0.9f, 1.f);
+    boost->text = "+0%";
+    boost->sceneObject().AddComponent<TapMeter>()->text = boost;
+    auto* boostCaption =
+        Child(*production, "TapBoostCaption", {2.3f, 3.8f, -0.5f})->AddComponent<TextMesh3D>();
+    boostCaption->fontSize = 0.3f;
+    boostCaption->bold = true;
+    boostCaption->billboard = true;
+    boostCaption->color = Color(0.55f, 0.9f, 1.f);
+    boostCaption->text = "TAP BOOST";
     auto* spawner = spawnerObject->AddComponent<SpawnManager>();
     spawner->baloonTemplate = InflatingBaloonTemplate();
     spawner->spawnPoint = spawnPoint;

@@ -26,10 +26,9 @@ PlatformPositioner* WorkerMovementController::Platform(int index) {
     return grid ? grid->At(index) : nullptr;
 }
 
-int WorkerMovementController::NearestPlatform() const {
+int WorkerMovementController::NearestPlatform(Vector3 here) {
     PlatformManager* grid = PlatformManager::Existing();
     if (!grid) return -1;
-    const Vector3 here = transform().position();
     float best = kSearchBound;
     int found = -1;
     for (size_t i = 0; i < grid->gridTransforms.size(); ++i) {
@@ -44,15 +43,21 @@ int WorkerMovementController::NearestPlatform() const {
     return found;
 }
 
-int WorkerMovementController::PlatformBehindBody() const {
-    PlatformManager* grid = PlatformManager::Existing();
+bool WorkerMovementController::Sight(platform::Ray* sight) const {
     platform::Camera* cam = platform::Camera::main();
-    if (!grid || !cam) return -1;
-    // The line of sight through this worker's body, where the finger holds it, picks as a press
-    // would.
+    if (!cam) return false;
+    // The finger holds the worker by its body: the line of sight through the body is the finger's.
     const Vector3 eye = cam->transform().position();
+    const Vector3 through = transform().position() + Vector3{0, WorkerPicker::kWorkerPickHeight, 0};
+    if ((through - eye).SqrMagnitude() < 1e-8f) return false;
+    *sight = platform::Ray{eye, (through - eye).Normalized()};
+    return true;
+}
+
+int WorkerMovementController::PlatformBehind(const platform::Ray& sight) const {
+    PlatformManager* grid = PlatformManager::Existing();
+    if (!grid) return -1;
     const Vector3 up{0, WorkerPicker::kWorkerPickHeight, 0};
-    const platform::Ray sight{eye, (transform().position() + up - eye).Normalized()};
     float best = WorkerPicker::kWorkerRadius;
     int found = -1;
     const WorkerMergeController* mine = workerMergeController.Get();
@@ -70,9 +75,16 @@ int WorkerMovementController::PlatformBehindBody() const {
 }
 
 int WorkerMovementController::AimedPlatform() const {
+    platform::Ray sight;
     // Only a worker in the player's hand aims; one placed by the game takes the nearest platform.
-    const int behind = held_ ? PlatformBehindBody() : -1;
-    return behind >= 0 ? behind : NearestPlatform();
+    if (!held_ || !Sight(&sight)) return NearestPlatform(transform().position());
+    // On a worker's body: its platform. Else the platform nearest the ground under the finger.
+    if (const int behind = PlatformBehind(sight); behind >= 0) return behind;
+    if (sight.direction.y < -1e-4f) {
+        const float t = (kStandHeight - sight.origin.y) / sight.direction.y;
+        return NearestPlatform(sight.origin + sight.direction * t);
+    }
+    return NearestPlatform(transform().position());
 }
 
 WorkerMovementController::Drop WorkerMovementController::Judge(int index) const {
@@ -99,7 +111,8 @@ WorkerMovementController::DropPreview WorkerMovementController::PreviewDrop() co
 void WorkerMovementController::FindNearLocation(bool isSelect) {
     returnToPlace = false;
     // A drop aims past this worker's body at the worker behind it; a pick-up takes the nearest.
-    if (const int found = isSelect ? NearestPlatform() : AimedPlatform(); found >= 0) choosenPlatform = found;
+    if (const int found = isSelect ? NearestPlatform(transform().position()) : AimedPlatform(); found >= 0)
+        choosenPlatform = found;
     held_ = false;
     WorkerMergeController* mine = workerMergeController.Get();
     if (PlatformPositioner* p = Platform(choosenPlatform)) {

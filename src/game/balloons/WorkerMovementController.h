@@ -4,6 +4,8 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/math/Ray.h"
+#include "platform/math/Vector3.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/tween/Tween.h"
 
@@ -43,8 +45,9 @@ public:
 
     void FindNearLocation(bool isSelect);
 
-    // The platform a drop here and now lands on: the one whose worker's body is seen behind this
-    // worker (a drop on a worker counts as on its platform), else the nearest one.
+    // The platform a drop here and now lands on. Held by the finger (by its body): the platform of
+    // the worker whose body is under the finger (a drop on a worker counts as on its platform),
+    // else the one nearest the ground under the finger. Otherwise the one nearest the worker.
     int AimedPlatform() const;
     // What letting go now would do, with nothing changed (the scene lights the target with it).
     DropPreview PreviewDrop() const;
@@ -62,8 +65,9 @@ private:
     void ConffetiBlast();
     void FaceSpawner();
     static PlatformPositioner* Platform(int index);
-    int NearestPlatform() const;
-    int PlatformBehindBody() const;
+    static int NearestPlatform(platform::Vector3 here);
+    bool Sight(platform::Ray* sight) const;
+    int PlatformBehind(const platform::Ray& sight) const;
 
     platform::Tween moveTween_, rotateTween_;
     bool held_ = false;  // held by the player's finger since the last hold notification

@@ -9,14 +9,19 @@
 #include <vector>
 
 #include "game/balloons/BalloonTestSupport.h"
+#include "game/balloons/WorkerPicker.h"
+#include "platform/input/DragLayer.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "scenes/BalloonContent.h"
 #include "scenes/BalloonScene.h"
 #include "scenes/DoorContent.h"
+#include "scenes/DropHighlight.h"
+#include "scenes/WorkerLevelLabel.h"
 
 namespace balloon_test {
 namespace {
@@ -206,6 +211,70 @@ TEST(BalloonScene, TwoBoughtWorkersMergeWhenOneIsDraggedOntoTheOther) {
     const std::string cell = ReadText(shared.Path() / "cell.json");
     EXPECT_EQ(cell.rfind(R"({"saveWorkers":[{"isLocked":false,"isFull":true,"workerLevel":1,)", 0), 0u)
         << cell;
+}
+
+}  // namespace
+}  // namespace balloon_test
+
+namespace balloon_test {
+namespace {
+
+// Where a world point shows, in script coordinates (1080x1920, origin top-left).
+Vector2 ScriptPoint(World& w, Vector3 at) {
+    Camera* cam = Camera::main();
+    const Vector3 s = cam->WorldToScreenPoint(at);
+    const Vector2 screen = w.System<InputSystem>().screenSize();
+    return {s.x * 1080.f / screen.x, (screen.y - s.y) * 1920.f / screen.y};
+}
+
+// Two bought workers on benches 0 and 1; the one on bench 1 is held by its body and carried over
+// the body of the other (not over its bench): the target lights green while held, the drop merges,
+// and the number over the merged worker's head reads 2.
+TEST(BalloonScene, ADropOnAWorkersBodyLightsItsPlatformAndMerges) {
+    TempFolder shared;
+    {
+        World w;  // the first run begins the tutorial; the second plays free of it
+        w.System<StorageSystem>().Open(shared.Path());
+        w.RegisterScene("Balloon", scenes::BuildBalloonScene);
+        w.LoadScene("Balloon");
+        w.Step(3);
+    }
+    World w;
+    w.System<StorageSystem>().Open(shared.Path());
+    w.System<InputSystem>().Play(Script("1.0 press AddWorkerButton\n1.5 press AddWorkerButton\n"));
+    w.RegisterScene("Balloon", scenes::BuildBalloonScene);
+    w.LoadScene("Balloon");
+    w.StepSeconds(2.2);
+    PlatformManager& grid = *PlatformManager::Existing();
+    ASSERT_TRUE(grid.gridTransforms[0].isFull && grid.gridTransforms[1].isFull);
+    const Vector3 up{0, WorkerPicker::kWorkerPickHeight, 0};
+    const Vector2 from =
+        ScriptPoint(w, grid.gridTransforms[1].platformWorkerMergeController->transform().position() + up);
+    const Vector2 to =
+        ScriptPoint(w, grid.gridTransforms[0].platformWorkerMergeController->transform().position() + up);
+    const Vector2 bench0 = ScriptPoint(w, grid.gridTransforms[0].platformTr->transform().position());
+    ASSERT_GT(Vector2::Distance(to, bench0), 40.f) << "the body is seen well away from its bench";
+    const Vector2 mid = Vector2::Lerp(from, to, 0.5f);
+    auto at = [](Vector2 p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+    // Held a moment over the body before it is let go.
+    w.System<InputSystem>().Play(Script("0.1 down " + at(from) + "\n0.2 move " + at(mid) + "\n0.4 move " +
+                                        at(to) + "\n0.9 up " + at(to) + "\n2 wait\n"));
+    w.StepSeconds(0.3);
+    w.StepSeconds(0.45);
+    auto* highlight = w.FindObjectOfType<scenes::DropHighlight>();
+    ASSERT_NE(highlight, nullptr);
+    EXPECT_EQ(highlight->litPlatform(), 0);
+    EXPECT_TRUE(highlight->litYes());
+    w.StepSeconds(1.2);
+    EXPECT_EQ(highlight->litPlatform(), -1) << "nothing lit once let go";
+    ASSERT_TRUE(grid.gridTransforms[0].isFull);
+    EXPECT_FALSE(grid.gridTransforms[1].isFull);
+    WorkerMergeController* merged = grid.gridTransforms[0].platformWorkerMergeController.Get();
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(merged->mergeIndex, 1);
+    auto* label = merged->sceneObject().GetComponent<scenes::WorkerLevelLabel>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text->text, "2");
 }
 
 }  // namespace
