@@ -8,4 +8,5 @@ cmake -S . -B "$build" -G Ninja ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$build"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 cd "$build"
-ctest --output-on-failure -j"$(nproc)" "$@"
+# --no-tests=error: a mistyped label (-L nosuchlabel) fails instead of passing with nothing run.
+ctest --output-on-failure --no-tests=error -j"$(nproc)" "$@"

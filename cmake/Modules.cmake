@@ -15,6 +15,11 @@ function(bd_library name)
   target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
 endfunction()
 
+# Seconds one test may run before CTest stops it, by label; a hung test must not use up the CI's time.
+# The reliability label plays and kills whole games (an hour of autoplay under the sanitizers).
+set(BD_TEST_TIMEOUT_DEFAULT 120)
+set(BD_TEST_TIMEOUT_reliability 3000)
+
 # bd_test(<name> LABEL <label> DIRS <folders under tests/> LIBS <libs>): one GoogleTest binary.
 function(bd_test name)
   cmake_parse_arguments(T "" "LABEL" "DIRS;LIBS" ${ARGN})
@@ -31,6 +36,12 @@ function(bd_test name)
   target_link_libraries(test_${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(test_${name} PRIVATE BD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                              BD_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(test_${name} PROPERTIES LABELS ${T_LABEL} DISCOVERY_TIMEOUT 60
-                       ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  set(timeout ${BD_TEST_TIMEOUT_DEFAULT})
+  if(DEFINED BD_TEST_TIMEOUT_${T_LABEL})
+    set(timeout ${BD_TEST_TIMEOUT_${T_LABEL}})
+  endif()
+  # NO_PRETTY_VALUES: a parameterised test is named by its name generator (or its index), never by
+  # the bytes of its parameter, so names stay short and the same from build to build.
+  gtest_discover_tests(test_${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+                       PROPERTIES LABELS ${T_LABEL} TIMEOUT ${timeout} ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endfunction()

@@ -4,11 +4,40 @@
 
 #include <cstdio>
 #include <iostream>
+#include <map>
+#include <string>
+
+#ifndef BD_VERSION
+#define BD_VERSION "unknown"
+#endif
 
 namespace app {
+namespace {
+
+// The help shows each value as a short placeholder (as the README does) instead of CLI11's type,
+// check and relation text, which pushed the descriptions onto lines of their own.
+void ShortHelp(CLI::App& cli) {
+    static const std::map<std::string, std::string> kPlaceholders = {
+        {"--data-dir", "DIR"},     {"--seconds", "S"},       {"--frames", "N"},
+        {"--seed", "N"},           {"--screenshot", "FILE"}, {"--screenshot-at", "S"},
+        {"--script", "FILE"},      {"--deployment", "FILE"}, {"--ad-fill", "F"},
+        {"--ad-latency", "S"},     {"--screen-size", "WxH"}, {"--timeline", "FILE"},
+        {"--timeline-every", "S"},
+    };
+    cli.get_formatter()->column_width(26);
+    for (CLI::Option* opt : cli.get_options()) {
+        if (opt->get_expected_min() == 0) continue;  // a flag
+        auto it = kPlaceholders.find(opt->get_name());
+        opt->option_text(it != kPlaceholders.end() ? it->second : "VALUE");
+    }
+}
+
+}  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
-    CLI::App cli{"balloon-door: pump balloons, break doors, collect the gold."};
+    CLI::App cli{"balloon-door: pump balloons, break doors, collect the gold.", "balloon-door"};
+    cli.set_version_flag("--version", std::string("balloon-door ") + BD_VERSION,
+                         "Print the version and exit");
     std::string dataDir, screenshot, script, deployment;
     double seconds = 0, screenshotAt = 0;
     long frames = 0;
@@ -63,13 +92,17 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
         ->check(CLI::PositiveNumber)
         ->needs(tl);
     cli.add_flag("--quiet", o.quiet, "Only warnings and errors; no progress lines");
+    ShortHelp(cli);
     try {
         cli.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
+    } catch (const CLI::CallForVersion& e) {
+        std::cout << e.what() << "\n";
+        return 0;
+    } catch (const CLI::Success& e) {  // --help
         cli.exit(e);
         return 0;
     } catch (const CLI::ParseError& e) {
-        std::cerr << e.what() << "\n\n" << cli.help();
+        std::cerr << "balloon-door: " << e.what() << "\nUsage: balloon-door [OPTIONS]\nsee --help\n";
         return 2;
     }
     if (!dataDir.empty()) o.dataDir = dataDir;

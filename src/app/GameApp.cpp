@@ -41,9 +41,15 @@ bool GameApp::Setup() {
     options_.seed = seed;
     platform::Random::Seed(seed);
 
+    if (!options_.headless && !platform::Window::DisplayAvailable()) {
+        // SDL would fall back on its invisible offscreen driver and play in real time until killed.
+        Log::Warning("No display ($DISPLAY and $WAYLAND_DISPLAY unset): running headless");
+        options_.headless = true;
+    }
     if (!options_.headless) {
         std::string error;
         platform::WindowOptions wopt;
+        wopt.icon = VorletGame::Events::SettingsAssets::Folder() / "balloon-door.png";
         if (options_.screenWidth) wopt.width = *options_.screenWidth;
         if (options_.screenHeight) wopt.height = *options_.screenHeight;
         window_ = platform::Window::Open(wopt, &error);
@@ -121,6 +127,22 @@ void GameApp::AttachWindow() {
     });
 }
 
+bool GameApp::SettingsAssetsPresent() {
+    // Defaults stand in for a damaged asset, but a game with none of its shipped settings would
+    // play a different economy: that is an installation fault.
+    const auto& folder = VorletGame::Events::SettingsAssets::Folder();
+    std::string missing;
+    for (const char* name : {"GameSettings", "ShopSettings", "LevelSettings"}) {
+        std::error_code ec;
+        if (!std::filesystem::exists(VorletGame::Events::SettingsAssets::PathOf(name), ec))
+            missing += std::string(missing.empty() ? "" : ", ") + name + ".json";
+    }
+    if (missing.empty()) return true;
+    Log::Error("Settings assets missing in " + folder.string() + ": " + missing +
+               ". Install the game with cmake --install, or set BALLOON_DOOR_ASSETS to its assets folder");
+    return false;
+}
+
 bool GameApp::LoadScript() {
     if (!options_.script) return true;
     std::ifstream in(*options_.script);
@@ -195,6 +217,7 @@ int GameApp::Run() {
         return platform::SetDeveloperCode(std::cin, std::cout, folder);
     }
     if (options_.quiet) platform::Log::SetEchoLevel(platform::LogLevel::Warning);
+    if (!SettingsAssetsPresent()) return 1;
     if (!Setup()) return 1;
     // With neither --seconds nor --frames a headless run plays one minute of game time; a
     // window plays until it is closed.

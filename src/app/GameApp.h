@@ -29,6 +29,7 @@ public:
     int Run();
 
 private:
+    static bool SettingsAssetsPresent();
     bool Setup();
     void AttachWindow();
     bool LoadScript();

@@ -1,11 +1,7 @@
 // The executable's economy timeline (--timeline), its quiet mode and its progress lines.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,37 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "scenes/AppExec.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ExecResult {
-    int exitCode = -1;
-    std::string out;  // stdout and stderr together
-};
-
-ExecResult Exec(const std::string& args) {
-    std::string cmd = std::string(BD_BINARY_DIR) + "/balloon-door " + args + " 2>&1";
-    ExecResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-struct TempFolder {
-    fs::path path =
-        fs::temp_directory_path() / ("bd-timeline-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    TempFolder() {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-};
+using apptest::Exec;
+using apptest::ExecResult;
+using apptest::TempFolder;
 
 std::vector<std::string> Split(const std::string& line) {
     std::vector<std::string> out;

@@ -1,6 +1,7 @@
 // Finds the assets folder and reads settings assets from it, logging what cannot be read.
 #include "framework/events/SettingsAssets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -25,19 +26,40 @@ State& Shared() {
     return state;
 }
 
+// Whether `path` lies inside `folder` (both made absolute, symlinks resolved where they exist).
+bool Inside(const fs::path& path, const fs::path& folder) {
+    std::error_code ec;
+    const fs::path p = fs::weakly_canonical(path, ec);
+    if (ec) return false;
+    const fs::path f = fs::weakly_canonical(folder, ec);
+    if (ec) return false;
+    return std::mismatch(f.begin(), f.end(), p.begin(), p.end()).first == f.end();
+}
+
 fs::path ResolveDefaultFolder() {
     if (const char* env = std::getenv("BALLOON_DOOR_ASSETS"); env && *env) return env;
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    const bool exeKnown = !ec;
+    fs::path installed;
+    if (exeKnown) {
         fs::path beside = exe.parent_path() / "assets";
         if (fs::is_directory(beside, ec)) return beside;
+        // An installed game: <prefix>/bin/balloon-door and <prefix>/share/balloon-door.
+        installed = (exe.parent_path().parent_path() / "share" / "balloon-door").lexically_normal();
+        if (fs::is_directory(installed, ec)) return installed;
     }
-#ifdef BD_SOURCE_DIR
-    fs::path source = fs::path(BD_SOURCE_DIR) / "assets";
-    if (fs::is_directory(source, ec)) return source;
+#if defined(BD_SOURCE_DIR) && defined(BD_BINARY_DIR)
+    // Only programs of this build tree (the game, the tests) use the source tree's assets: a copy
+    // elsewhere must not quietly play on whatever a source tree happens to hold.
+    if (!exeKnown || Inside(exe, BD_BINARY_DIR)) {
+        fs::path source = fs::path(BD_SOURCE_DIR) / "assets";
+        if (fs::is_directory(source, ec)) return source;
+    }
 #endif
-    return "assets";
+    if (fs::is_directory("assets", ec)) return "assets";
+    // Nothing found: name the installed place, where the game looks first.
+    return installed.empty() ? fs::path("assets") : installed;
 }
 
 }  // namespace

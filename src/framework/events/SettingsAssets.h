@@ -16,7 +16,8 @@ namespace VorletGame::Events {
 class SettingsAssets {
 public:
     // The first that is given: $BALLOON_DOOR_ASSETS, <folder of the running program>/assets,
-    // <source folder>/assets, ./assets. Resolved once, until the folder is set or reset.
+    // <program's folder>/../share/balloon-door (installed), <source folder>/assets (programs of the
+    // build tree only), ./assets. Resolved once, until the folder is set or reset.
     static const std::filesystem::path& Folder();
     // Both drop every loaded settings asset, so the next read comes from the new folder.
     static void SetFolder(std::filesystem::path folder);

@@ -1,12 +1,15 @@
 // SDL2 window and GL context; SDL events become InputEvents (pointer y flipped to grow upwards).
 #include "platform/render/Window.h"
 
+#include "platform/render/Image.h"
+
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -66,6 +69,19 @@ void PinGraphicsLibraries() {
 #endif
 }
 
+void SetIcon(SDL_Window* window, const std::filesystem::path& file) {
+    std::optional<Image> icon = Image::LoadPng(file);
+    if (!icon) {
+        Log::Warning("Window: no icon at " + file.string());
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon->pixels().data(), icon->width(), icon->height(), 32, icon->width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 Window::Window() : impl_(std::make_unique<Impl>()) {}
@@ -123,6 +139,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
                                 std::max(1, options.width), std::max(1, options.height), flags);
     if (!m.window) return fail(std::string("cannot create the window (") + SDL_GetError() + ")");
     m.id = SDL_GetWindowID(m.window);
+    if (!options.icon.empty()) SetIcon(m.window, options.icon);
     m.gl = SDL_GL_CreateContext(m.window);
     if (!m.gl) return fail(std::string("cannot create an OpenGL 3.3 core context (") + SDL_GetError() + ")");
     SDL_GL_MakeCurrent(m.window, m.gl);

@@ -2,6 +2,7 @@
 // translating SDL input into InputEvents and handling close, Esc, F11, F12, focus and visibility.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct WindowOptions {
         false;  // a context for rendering only; falls back to the offscreen driver without a display
     bool fullscreen = false;
     bool vsync = true;
+    std::filesystem::path icon{};  // a PNG for the title bar and task bar; none when empty or unreadable
 };
 
 class Window {
