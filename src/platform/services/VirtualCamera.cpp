@@ -1,21 +1,39 @@
 #include "platform/services/VirtualCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/services/CameraSystem.h"
 
 namespace platform {
 namespace {
 
-// A smooth, repeatable wobble in -1..1 made of three detuned sines.
-float Wobble(double t, float seed) {
-    constexpr double kTau = 6.283185307179586;
-    return static_cast<float>(0.5 * std::sin(t * kTau + seed) + 0.3 * std::sin(t * 2.31 * kTau + 2.1 * seed) +
-                              0.2 * std::sin(t * 4.73 * kTau + 3.7 * seed));
+// A gradient in -1..1 for a lattice point, from a small integer hash.
+float Gradient(uint32_t seed, int64_t i) {
+    uint64_t h = static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(seed) << 17);
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 29;
+    return static_cast<float>(h >> 40) / static_cast<float>(1u << 23) - 1.f;
 }
 
 }  // namespace
+
+float VirtualCamera::SmoothNoise(uint32_t seed, double x) {
+    const double cell = std::floor(x);
+    const auto i = static_cast<int64_t>(cell);
+    const auto f = static_cast<float>(x - cell);
+    const float a = Gradient(seed, i) * f, b = Gradient(seed, i + 1) * (f - 1.f);
+    const float fade = f * f * f * (f * (f * 6.f - 15.f) + 10.f);
+    // 1-D gradient noise peaks near 0.5; doubled to use the whole -1..1.
+    return std::clamp(2.f * (a + (b - a) * fade), -1.f, 1.f);
+}
+
+void VirtualCamera::OnCreate() {
+    if (noise.seed == 0) noise.seed = static_cast<uint32_t>(Random::NextU64() | 1u);
+}
 
 void VirtualCamera::OnActivate() {
     hasPrevious_ = false;
@@ -46,10 +64,11 @@ VirtualCamera::State VirtualCamera::UpdateState(float dt) {
     own.SetPositionAndRotation(position, rotation);
 
     State out{position, rotation};
+    noisePhase_ += static_cast<double>(std::max(dt, 0.f)) * noise.frequencyGain;
     if (noise.amplitudeGain != 0) {
-        double t = world().time().time * noise.frequencyGain;
-        Vector3 shake =
-            (rotation * Vector3::Right()) * Wobble(t, 0.7f) + (rotation * Vector3::Up()) * Wobble(t, 1.9f);
+        // Two axes of one seed, far apart along the noise so they do not move together.
+        Vector3 shake = (rotation * Vector3::Right()) * SmoothNoise(noise.seed, noisePhase_) +
+                        (rotation * Vector3::Up()) * SmoothNoise(noise.seed, noisePhase_ + 1000.5);
         out.position += shake * noise.amplitudeGain;
     }
     return out;

@@ -2,6 +2,8 @@
 // priority drives the real camera each late frame (VirtualCameraBrain); CameraSystem keeps the list.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Quaternion.h"
@@ -18,11 +20,14 @@ public:
         Vector3 followOffset{0, 0, -10};
         float damping = 0;
     };
-    // Hand-held shake added to the output only: amplitudeGain in world units, frequencyGain in
-    // shakes per second; both run on game time, so a paused game holds still.
+    // Hand-held shake added to the output only: smooth noise, amplitudeGain in world units,
+    // frequencyGain in wobbles per second. The noise advances by game time times the frequency
+    // gain, so a paused game holds still and a changing gain never jumps. seed 0 draws one from
+    // the world's generator at creation, so a seeded run replays.
     struct Noise {
         float amplitudeGain = 0;
         float frequencyGain = 1;
+        uint32_t seed = 0;
     };
     struct State {
         Vector3 position;
@@ -43,12 +48,17 @@ public:
     // Forgets the damped position, so the next update lands on the target at once.
     void SnapToTarget() { hasPrevious_ = false; }
 
+    // Smooth noise in -1..1 along x for a seed: 0 at whole numbers, continuous in between.
+    static float SmoothNoise(uint32_t seed, double x);
+
+    void OnCreate() override;
     void OnActivate() override;
     void OnDeactivate() override;
 
 private:
     Vector3 previous_;
     bool hasPrevious_ = false;
+    double noisePhase_ = 0;
 };
 
 }  // namespace platform

@@ -22,12 +22,25 @@ void Joystick::OnCreate() {
     ui_ = &world().System<UiSystem>();
     RectTransform::Ensure(sceneObject());
     if (!GetComponent<Graphic>()) {
-        auto* background = sceneObject().AddComponent<UiImage>();
-        background->shape = ImageShape::Circle;
-        background->color = {1, 1, 1, 0.35f};
+        auto* area = sceneObject().AddComponent<UiImage>();
+        area->shape = ImageShape::Circle;
+        area->color = {1, 1, 1, 0.35f};
+        // A floating stick's area is only where presses land: seen through, still hit.
+        if (floating) area->color = {1, 1, 1, 0};
+    }
+    if (floating && !background) {
+        SceneObject* b = world().CreateObject("Base", &sceneObject().transform());
+        RectTransform& r = RectTransform::Ensure(*b);
+        r.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {floatingRadius * 2, floatingRadius * 2});
+        auto* image = b->AddComponent<UiImage>();
+        image->shape = ImageShape::Circle;
+        image->color = {1, 1, 1, 0.3f};
+        image->raycastTarget = false;
+        background = &r;
     }
     if (!handle) {
-        SceneObject* h = world().CreateObject("Handle", &sceneObject().transform());
+        Transform* parent = floating ? &background->transform() : &sceneObject().transform();
+        SceneObject* h = world().CreateObject("Handle", parent);
         RectTransform& r = RectTransform::Ensure(*h);
         r.Set({0.25f, 0.25f}, {0.75f, 0.75f}, {0.5f, 0.5f}, {0, 0}, {0, 0});  // half the area
         auto* image = h->AddComponent<UiImage>();
@@ -38,7 +51,15 @@ void Joystick::OnCreate() {
     }
 }
 
-void Joystick::OnActivate() { ui_->Add(this); }
+void Joystick::OnActivate() {
+    ui_->Add(this);
+    ShowBase(false);
+}
+
+void Joystick::ShowBase(bool show) {
+    if (!floating) return;
+    if (RectTransform* b = background.Get()) b->sceneObject().SetActive(show);
+}
 
 void Joystick::OnDeactivate() {
     ui_->Remove(this);
@@ -50,6 +71,10 @@ void Joystick::SetInput(Vector2 v) {
     if (v.SqrMagnitude() > 1) v = v.Normalized();
     if (v.Magnitude() < deadZone) v = {};
     input_ = v;
+    if (floating) {
+        if (RectTransform* h = handle.Get()) h->SetAnchoredPosition(v * floatingRadius);
+        return;
+    }
     if (RectTransform* h = handle.Get()) {
         Rect area = RectTransform::Ensure(sceneObject()).rect();
         h->SetAnchoredPosition(
@@ -61,6 +86,11 @@ void Joystick::FromPointer(Vector2 screenPoint) {
     RectTransform& area = RectTransform::Ensure(sceneObject());
     Rect r = area.rect();
     if (!(r.width > 0) || !(r.height > 0)) return;
+    if (floating) {
+        float radius = floatingRadius > 0 ? floatingRadius : 1;
+        SetInput((area.ScreenToCanvas(screenPoint) - origin_) * (1.f / radius));
+        return;
+    }
     Vector2 local = area.ScreenToCanvas(screenPoint) - r.center();
     float radiusX = r.width * 0.5f * handleRange, radiusY = r.height * 0.5f * handleRange;
     SetInput({local.x / radiusX, local.y / radiusY});
@@ -68,6 +98,15 @@ void Joystick::FromPointer(Vector2 screenPoint) {
 
 void Joystick::OnPointerDown(PointerEventData& e) {
     held_ = true;
+    if (floating) {
+        origin_ = RectTransform::Ensure(sceneObject()).ScreenToCanvas(e.position);
+        if (RectTransform* b = background.Get()) {
+            // The base is anchored at the area's centre; the press point is from the pivot.
+            Rect r = RectTransform::Ensure(sceneObject()).rect();
+            b->SetAnchoredPosition(origin_ - r.center());
+        }
+        ShowBase(true);
+    }
     FromPointer(e.position);
 }
 
@@ -78,6 +117,7 @@ void Joystick::OnDrag(PointerEventData& e) {
 void Joystick::OnPointerUp(PointerEventData&) {
     held_ = false;
     SetInput({});
+    ShowBase(false);
 }
 
 void Joystick::OnFrame() {

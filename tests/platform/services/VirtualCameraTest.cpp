@@ -2,6 +2,9 @@
 // follow offset, damping on game time, and noise that never moves the virtual camera itself.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "platform/core/World.h"
 #include "platform/services/CameraSystem.h"
 #include "platform/services/VirtualCamera.h"
@@ -100,6 +103,61 @@ TEST(VirtualCamera, NoiseShakesTheOutputOnlyAndStopsWithGameTime) {
     Vector3 frozen = rig.CameraAt();
     rig.world.Step(10);
     ExpectNear(rig.CameraAt(), frozen);
+}
+
+TEST(VirtualCamera, APriorityChangeBlendsOverTheBrainsBlendTime) {
+    Rig rig;
+    rig.brain->blendTime = 0.5f;
+    VirtualCamera* a = rig.Make("A", 10, {0, 0, -10});
+    VirtualCamera* b = rig.Make("B", 5, {0, 10, -10});
+    rig.world.Step(1);
+    ExpectNear(rig.CameraAt(), {0, 0, -10});  // the first camera is a cut
+    b->priority = 20;
+    rig.world.Step(1);
+    EXPECT_EQ(rig.brain->ActiveVirtualCamera(), b);
+    EXPECT_TRUE(rig.brain->isBlending());
+    float y = rig.CameraAt().y;
+    EXPECT_GT(y, 0.f);
+    EXPECT_LT(y, 1.f);  // smoothstep starts slowly
+    // Halfway through the blend the output is halfway between the two cameras.
+    rig.world.StepSeconds(0.25 - 1.0 / 60);
+    EXPECT_NEAR(rig.CameraAt().y, 5.f, 0.35f);
+    rig.world.StepSeconds(0.3);
+    EXPECT_FALSE(rig.brain->isBlending());
+    ExpectNear(rig.CameraAt(), {0, 10, -10});
+    // Back again: the outgoing camera still moves with its target during the blend.
+    a->priority = 30;
+    rig.world.Step(1);
+    EXPECT_EQ(rig.brain->ActiveVirtualCamera(), a);
+    rig.world.StepSeconds(1);
+    ExpectNear(rig.CameraAt(), {0, 0, -10});
+}
+
+TEST(VirtualCamera, NoiseOfOneSeedReplaysAndAnotherSeedDiffers) {
+    auto run = [](uint32_t seed) {
+        Rig rig;
+        VirtualCamera* cam = rig.Make("Cam", 10, {0, 0, -10});
+        cam->noise = {0.5f, 3.f, seed};
+        std::vector<float> xs;
+        for (int i = 0; i < 30; ++i) {
+            rig.world.Step(1);
+            xs.push_back(rig.CameraAt().x);
+        }
+        return xs;
+    };
+    EXPECT_EQ(run(7), run(7));
+    EXPECT_NE(run(7), run(8));
+    // The noise itself: zero on whole numbers, continuous, within -1..1.
+    for (uint32_t seed : {1u, 99u}) {
+        EXPECT_EQ(VirtualCamera::SmoothNoise(seed, 3.0), 0.f);
+        float prev = VirtualCamera::SmoothNoise(seed, 0);
+        for (int i = 1; i <= 400; ++i) {
+            float v = VirtualCamera::SmoothNoise(seed, i * 0.01);
+            EXPECT_LE(std::fabs(v), 1.f);
+            EXPECT_LT(std::fabs(v - prev), 0.1f);
+            prev = v;
+        }
+    }
 }
 
 }  // namespace

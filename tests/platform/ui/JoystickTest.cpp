@@ -68,6 +68,58 @@ TEST(Joystick, DraggingTheHandleGivesAxesClampedToTheRim) {
     EXPECT_NEAR(handle->ScreenCenter().x, centre.x, 1e-3);
 }
 
+TEST(Joystick, AFloatingStickCentresWhereTheFingerLandsAnywhereInItsArea) {
+    UiScene ui;
+    // The lower half of a 540x960 screen (canvas 1080x1920: two units a pixel).
+    RectTransform* area = ui.Element(ui.Root(), "Movement", {0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Joystick* stick = nullptr;
+    {
+        // Fields before creation, the way a template sets them.
+        SceneObject& o = area->sceneObject();
+        o.SetActive(false);
+        stick = o.AddComponent<Joystick>();
+        stick->floating = true;
+        stick->floatingRadius = 100;  // 50 pixels
+        o.SetActive(true);
+    }
+    RectTransform* base = stick->background.Get();
+    ASSERT_NE(base, nullptr);
+    EXPECT_FALSE(base->sceneObject().activeSelf());  // hidden until pressed
+
+    struct Case {
+        Vector2 press, drag;
+        float h, v;
+    };
+    const Case cases[] = {
+        {{100, 100}, {125, 100}, 0.5f, 0},     // half a radius right of the landing point
+        {{450, 380}, {450, 330}, 0, -1},       // a full radius down, near the top edge of the area
+        {{270, 200}, {270 + 300, 200}, 1, 0},  // far past the rim: clamped to 1
+    };
+    for (const Case& c : cases) {
+        ui.Down(c.press);
+        ui.world.Step(1);
+        EXPECT_TRUE(base->sceneObject().activeSelf());
+        EXPECT_NEAR(base->ScreenCenter().x, c.press.x, 1e-3);
+        EXPECT_NEAR(base->ScreenCenter().y, c.press.y, 1e-3);
+        EXPECT_NEAR(stick->Horizontal(), 0, 1e-4);  // landing is the centre
+        ui.Move(c.drag);
+        ui.world.Step(1);
+        EXPECT_NEAR(stick->Horizontal(), c.h, 1e-4) << c.press.x;
+        EXPECT_NEAR(stick->Vertical(), c.v, 1e-4) << c.press.x;
+        ui.Up(c.drag);
+        ui.world.Step(1);
+        EXPECT_EQ(stick->Direction(), Vector2{});
+        EXPECT_FALSE(base->sceneObject().activeSelf());
+    }
+    // A press on the upper half is not the stick's.
+    ui.Down({270, 800});
+    ui.Move({370, 800});
+    ui.world.Step(2);
+    EXPECT_EQ(stick->Direction(), Vector2{});
+    ui.Up({370, 800});
+    ui.world.Step(1);
+}
+
 TEST(Joystick, FoundByItsRegisteredNameWhileActive) {
     JoystickScene ui;
     EXPECT_EQ(Joystick::Find("Movement"), ui.stick);
