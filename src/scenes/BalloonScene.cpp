@@ -19,6 +19,7 @@
 #include "scenes/EconomyContent.h"
 #include "scenes/Instructions.h"
 #include "scenes/MenuContent.h"
+#include "scenes/SoundContent.h"
 #include "scenes/TapJuice.h"
 
 namespace scenes {
@@ -52,6 +53,7 @@ void BuildBalloonScene(World& world) {
     WireInstructions(world);
     BindDoorProgress(world);
     AddTapJuice(world);
+    AddSoundContent(world);
 }
 
 }  // namespace scenes

@@ -8,12 +8,16 @@
 #include "game/economy/ADManager.h"
 #include "game/economy/AddButtonController.h"
 #include "game/economy/ButtonsManager.h"
+#include "game/economy/CooldownText.h"
+#include "game/economy/FlashNotice.h"
 #include "game/economy/GamePanel.h"
 #include "game/economy/OfferCountdown.h"
+#include "game/economy/OfferHold.h"
 #include "game/economy/PopUpAddController.h"
 #include "game/economy/ShopSettings.h"
 #include "game/economy/TutorialManager.h"
 #include "game/frame/MenuManager.h"
+#include "levels/GameSettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/SocialSdkManager.h"
@@ -84,8 +88,12 @@ void CopyPrices(ButtonsManager& shop, const Game::Settings::ShopSettings& s) {
 void BuildShopBar(Transform& hud, ButtonsManager& shop) {
     Button* sell = MakeButton(hud, "SellButton", Anchored({0.5f, 0}, {-340, 95}, {290, 150}), Plain(kOrange));
     Icon(sell->transform(), "Icon", At({-85, 0}, {80, 80}), "cash");
-    Text(sell->transform(), "Label", At({40, 0}, {190, 70}), "SELL", 52, kText, true);
+    UiText* sellLabel = Text(sell->transform(), "Label", At({40, 0}, {190, 70}), "SELL", 52, kText, true);
     shop.sellButton = sell;
+    auto* cooldown = sell->sceneObject().AddComponent<CooldownText>();
+    cooldown->button = sell;
+    cooldown->label = sellLabel;
+    cooldown->coolDownSeconds = [] { return Game::Settings::GameSettings::Current().sellButtonCoolDown; };
     OnClick(sell, &shop, &ButtonsManager::SellBaloon);
 
     Button* add = MakeButton(hud, "AddWorkerButton", Anchored({0.5f, 0}, {0, 95}, {330, 150}), Plain(kGreen));
@@ -347,6 +355,22 @@ const std::vector<std::string>& TutorialLines() {
     return lines;
 }
 
+namespace {
+
+// A short notice in the middle of the screen that goes by itself.
+FlashNotice* BuildNotice(Transform& hud, const std::string& name, const std::string& line) {
+    SceneObject* holder = Node(hud, name, Anchored({0.5f, 0.5f}, {0, -180}, {820, 150}));
+    auto* notice = holder->AddComponent<FlashNotice>();
+    UiImage* card = Image(holder->transform(), "Card", Fill(), Color(0.08f, 0.09f, 0.15f, 0.92f),
+                          ImageShape::RoundedRectangle, 40, false);
+    Text(card->transform(), "Label", Fill(10), line, 50, Color::White(), true);
+    card->sceneObject().SetActive(false);
+    notice->card = &card->sceneObject();
+    return notice;
+}
+
+}  // namespace
+
 void AddEconomyContent(World& world) {
     auto* menu = world.FindObjectOfType<VorletGame::Managers::MenuManager>(true);
     UI::GamePanel* panel = menu ? menu->GamePanel() : nullptr;
@@ -375,6 +399,12 @@ void AddEconomyContent(World& world) {
     BuildUpgradePanel(hud, *shop);
     BuildPopUp(world, *child("PopUpAddController")->AddComponent<PopUpAddController>(), powers);
     BuildTutorial(hud, *child("TutorialManager")->AddComponent<TutorialManager>(), *shop, world);
+    child("OfferHold")->AddComponent<OfferHold>();
+    // Last, so that it shows over everything else of the HUD.
+    Ref<FlashNotice> early(BuildNotice(hud, "AdClosedEarlyText", "Closed early: no reward"));
+    ads->adClosedEarlyText = [early] {
+        if (FlashNotice* n = early.Get()) n->Show();
+    };
 }
 
 }  // namespace scenes

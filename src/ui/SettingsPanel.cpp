@@ -23,7 +23,11 @@ SettingsPanel::SettingsPanel() {
 }
 
 void SettingsPanel::Display() {
-    if (auto* a = animator.Get()) a->SetTrigger("Open");
+    if (auto* a = animator.Get()) {
+        // A second tap on close during the last opening must not close this one.
+        a->ResetTrigger("Close");
+        a->SetTrigger("Open");
+    }
     UpdateHapticButtonState();
     UpdateSoundButtonState();
     Panel::Display();

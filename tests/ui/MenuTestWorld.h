@@ -22,6 +22,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/services/DeploymentSystem.h"
 #include "platform/services/DeveloperCode.h"
 #include "platform/services/Haptics.h"
@@ -104,6 +105,15 @@ struct MenuWorld {
         platform::SceneObject* o = Object(name);
         return o ? o->GetComponent<T>() : nullptr;
     }
+    // A player's finger through the pointer path: the scripted input presses the lines' widgets
+    // (`press NAME`) or points ("tap X Y"), in real time, then `frames` frames run.
+    void Play(const std::string& lines, int frames) {
+        auto script = platform::ScriptedInput::Parse(lines, "finger.txt", nullptr);
+        ASSERT_TRUE(script) << lines;
+        w.System<platform::InputSystem>().Play(std::move(*script));
+        w.Step(frames);
+    }
+    void Tap(const std::string& name, int frames = 3) { Play("0 press " + name + "\n", frames); }
     // What a tap on the named button runs.
     void Press(const std::string& name) {
         auto* button = Find<platform::Button>(name);

@@ -1,5 +1,6 @@
 // The panels around the game in the real menu content: what a level load shows, the settings
-// panel's pause and switches, the level bar and the result panels.
+// panel's pause and switches, the level bar and the result panels; and the same menus played by
+// the pointer, as a player's finger reaches them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,6 +144,66 @@ TEST(Menus, TheFirstTouchStartsTheLevelAndHidesTheTutorial) {
     EXPECT_EQ(m.levels->CurrentLevel()->state, State::Started);
     EXPECT_FALSE(m.menu->TutorialPanel()->IsVisible());
     EXPECT_TRUE(m.menu->GamePanel()->IsVisible());
+}
+
+// ---- through the pointer --------------------------------------------------------------------
+
+TEST(MenusByPointer, ATapOnTheGearIsNotTheLevelsFirstTouch) {
+    // However long the settings panel holds the game paused, the tap that opened it and the taps
+    // inside it never start the level; the next tap on the world does.
+    for (int pausedFrames : {3, 120}) {
+        MenuWorld m;
+        ASSERT_EQ(m.levels->CurrentLevel()->state, State::Loaded);
+        m.Tap("SettingsButton", 30);
+        ASSERT_TRUE(m.menu->SettingsPanel()->IsVisible()) << pausedFrames;
+        m.w.Step(pausedFrames);
+        m.Tap("SoundButton", 10);
+        m.Tap("SoundButton", 10);
+        m.Tap("SettingsCloseButton", 40);
+        EXPECT_FALSE(m.menu->SettingsPanel()->IsVisible()) << pausedFrames;
+        EXPECT_FLOAT_EQ(m.w.time().timeScale, 1.f);
+        m.w.Step(30);
+        EXPECT_EQ(m.levels->CurrentLevel()->state, State::Loaded) << pausedFrames;
+        EXPECT_TRUE(m.menu->TutorialPanel()->IsVisible()) << pausedFrames;
+
+        m.Play("0 tap 540 1200\n", 3);
+        EXPECT_EQ(m.levels->CurrentLevel()->state, State::Started) << pausedFrames;
+        EXPECT_FALSE(m.menu->TutorialPanel()->IsVisible());
+    }
+}
+
+TEST(MenusByPointer, TwoTapsOnCloseDoNotCloseTheNextOpening) {
+    MenuWorld m;
+    m.Tap("SettingsButton", 30);
+    m.Play("0 press SettingsCloseButton\n0.05 press SettingsCloseButton\n", 40);
+    ASSERT_FALSE(m.menu->SettingsPanel()->IsVisible());
+    m.Tap("SettingsButton", 90);
+    EXPECT_TRUE(m.menu->SettingsPanel()->IsVisible());
+    EXPECT_EQ(m.menu->SettingsPanel()->GetComponent<Animator>()->GetCurrentStateName(), "Open");
+    EXPECT_FLOAT_EQ(m.w.time().timeScale, 0.f);
+    m.Tap("SettingsCloseButton", 40);
+    EXPECT_FALSE(m.menu->SettingsPanel()->IsVisible());
+    EXPECT_FLOAT_EQ(m.w.time().timeScale, 1.f);
+}
+
+TEST(MenusByPointer, TheSwitchesFlipAndSaveUnderTheFinger) {
+    struct Case {
+        const char* button;
+        const char* mark;
+        const char* key;
+    } cases[] = {{"HapticButton", "HapticOffMark", "HapticsEnabled"},
+                 {"SoundButton", "SoundOffMark", "SoundsEnabled"}};
+    for (const Case& c : cases) {
+        MenuWorld m;
+        m.Tap("SettingsButton", 30);
+        EXPECT_FALSE(m.Shown(c.mark)) << c.key;
+        m.Tap(c.button);
+        EXPECT_TRUE(m.Shown(c.mark)) << c.key;
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key, -1), 0) << c.key;
+        m.Tap(c.button);
+        EXPECT_FALSE(m.Shown(c.mark)) << c.key;
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key, -1), 1) << c.key;
+    }
 }
 
 }  // namespace

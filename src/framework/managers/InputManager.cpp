@@ -24,21 +24,16 @@ void InputManager::SetJoystickActive(bool state) {
 }
 
 void InputManager::OnFrame() {
-    if (UniversalInput::touchCount() == 0) {
-        _ignoringUiTouch = false;
-        return;
-    }
-    if (didFirstTouch) return;
-    platform::Touch touch = UniversalInput::GetTouch(0);
-    if (touch.phase == platform::TouchPhase::Began) {
-        platform::EventSystem* es = platform::EventSystem::current();
-        platform::SceneObject* selected = es ? es->currentSelectedGameObject() : nullptr;
-        _ignoringUiTouch = selected && selected->GetComponent<platform::RectTransform>();
-    }
-    if (_ignoringUiTouch) {
-        if (touch.phase == platform::TouchPhase::Ended || touch.phase == platform::TouchPhase::Canceled)
-            _ignoringUiTouch = false;
-        return;
+    if (didFirstTouch || UniversalInput::touchCount() == 0) return;
+    // Only a touch that begins off the UI counts, at the frame it begins: the later frames of a
+    // tap on a button (held, lifted, or standing still while the menu it opened pauses the game)
+    // never do.
+    const platform::Touch touch = UniversalInput::GetTouch(0);
+    if (touch.phase != platform::TouchPhase::Began) return;
+    if (const platform::EventSystem* es = platform::EventSystem::current()) {
+        const platform::SceneObject* selected = es->currentSelectedGameObject();
+        if (selected && selected->GetComponent<platform::RectTransform>()) return;
+        if (es->IsPointerOverGameObject()) return;
     }
     didFirstTouch = true;
     if (onFirstTouch) onFirstTouch->Raise();

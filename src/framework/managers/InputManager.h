@@ -25,11 +25,6 @@ public:
 protected:
     void OnCreate() override;
     void OnFrame() override;
-
-private:
-    // A touch that began on a UI element stays ignored until it lifts; otherwise its later
-    // frames (held, lifted) would count as a touch on the world.
-    bool _ignoringUiTouch = false;
 };
 
 class AnalyticsManager : public Utilities::Singleton<AnalyticsManager> {

@@ -28,7 +28,8 @@ int ButtonIndex(const char* name) {
 }  // namespace
 
 void SimulateTouchWithMouse::Refresh() {
-    auto now = static_cast<float>(platform::World::Current()->time().time);
+    // Real time, so the touch still ends while the game is paused (a tap on a menu that pauses it).
+    auto now = static_cast<float>(platform::World::Current()->time().unscaledTime);
     if (now - lastRefresh_ <= 0.01f) return;  // at most once per frame
     lastRefresh_ = now;
     platform::Vector2 pos = platform::Input::mousePosition();

@@ -31,7 +31,7 @@ public:
 
 private:
     void Refresh();
-    float lastRefresh_ = 0;  // game clock
+    float lastRefresh_ = 0;  // real (unscaled) clock
     platform::Vector2 lastPosition_;
     std::optional<platform::Touch> touch_;
 };

@@ -145,6 +145,7 @@ void ADManager::ShowRewardedAd(Action OnReceiveRewardEvent, Action OnRevenuePaid
     Subscribe(OnReceiveRewardEvent, OnAdReceivedRewardEvent_Rewarded);
     Subscribe(OnRevenuePaid, OnAdRevenuePaidEvent_Rewarded);
     Subscribe(OnDismiss, OnAdDismiss_Rewarded);
+    rewardEarned_ = false;
     mediation.ShowRewardedAd(RewardedAdUnitId);
 }
 
@@ -233,10 +234,14 @@ void ADManager::OnRewardedAdHiddenEvent(const AdInfo&) {
     // A close without a reward ends the request: its reward callback must not survive the ad.
     ClearAction(OnAdReceivedRewardEvent_Rewarded);
     RaiseOnce(OnAdDismiss_Rewarded);
+    // Without a word the player cannot tell an early close from a lost reward.
+    if (!rewardEarned_ && adClosedEarlyText) adClosedEarlyText();
+    rewardEarned_ = false;
 }
 
 void ADManager::OnRewardedAdReceivedRewardEvent(const AdInfo&, const platform::AdReward&) {
     Log::Info("Rewarded Ad Received Reward");
+    rewardEarned_ = true;
     if (!OnAdReceivedRewardEvent_Rewarded.Empty()) ++rewardsPaid;
     RaiseOnce(OnAdReceivedRewardEvent_Rewarded);
 }

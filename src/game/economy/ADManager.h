@@ -48,6 +48,8 @@ public:
 
     // The wallet's not-ready notice (GamePanel.AdIsNotLoadedText), set by the scene.
     Action adIsNotLoadedText;
+    // A short notice that a rewarded ad closed before its reward pays nothing, set by the scene.
+    Action adClosedEarlyText;
 
     ADManager();
 
@@ -91,6 +93,7 @@ private:
     std::string InterstitialAdUnitId;
     std::string RewardedAdUnitId;
     int requestTag_ = 0;
+    bool rewardEarned_ = false;  // the rewarded ad on screen has paid its reward
 };
 
 }  // namespace Game::Scripts

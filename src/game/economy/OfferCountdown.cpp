@@ -29,12 +29,35 @@ void OfferCountdown::CalculateInterDurationAndCall() {
     _activeInterDurationIndex = _activeInterDurationIndex + 1;
     // A revenue report that crosses a rewarded request's restart must not leave two waits.
     CancelInvoke("TriggerInter");
+    parked_ = false;
+    if (held_) {
+        parked_ = true;
+        parkedLeft_ = static_cast<float>(d);
+        return;
+    }
+    dueAt_ = world().time().time + d;
     Invoke("TriggerInter", static_cast<float>(d));
 }
 
 void OfferCountdown::CancelInterInvokeAndRecall() {
     CancelInvoke("TriggerInter");
+    parked_ = false;
     CalculateInterDurationAndCall();
+}
+
+void OfferCountdown::SetHeld(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    const double now = world().time().time;
+    if (held && IsInvoking("TriggerInter")) {
+        parked_ = true;
+        parkedLeft_ = static_cast<float>(std::max(0.0, dueAt_ - now));
+        CancelInvoke("TriggerInter");
+    } else if (!held && parked_) {
+        parked_ = false;
+        dueAt_ = now + parkedLeft_;
+        Invoke("TriggerInter", parkedLeft_);
+    }
 }
 
 void OfferCountdown::TriggerInter() {

@@ -55,6 +55,7 @@ void PopUpAddController::ControlStart() {
                        .OnComplete([self] {
                            if (PopUpAddController* p = self.Get()) p->OpenedPopUpItems();
                        });
+    ApplyPause();
 }
 
 void PopUpAddController::OpenedPopUpItems() {
@@ -136,11 +137,31 @@ platform::Routine PopUpAddController::ClosingRoutine() {
 }
 
 void PopUpAddController::PausedPopUp() {
-    if (counterTween.IsActive()) counterTween.Pause();
+    panelPaused_ = true;
+    ApplyPause();
 }
 
 void PopUpAddController::ResumePopUp() {
-    if (counterTween.IsActive()) counterTween.Play();
+    panelPaused_ = false;
+    ApplyPause();
+}
+
+void PopUpAddController::SetHeld(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    ApplyPause();
+}
+
+void PopUpAddController::ApplyPause() {
+    if (!counterTween.IsActive()) return;
+    if (held_ || panelPaused_)
+        counterTween.Pause();
+    else
+        counterTween.Play();
+}
+
+void PopUpAddController::RestartCountdown() {
+    if (counterTween.IsActive()) ControlStart();
 }
 
 void PopUpAddController::ReOpenedObject(platform::SceneObject& go) {

@@ -1,7 +1,8 @@
 // Introduces the three power-up buttons one at a time: after a countdown of popUpAddTime seconds
 // of game time a pop-up offers the next one; accepted or closed, its button is unlocked for good
 // ("openedADD" counts the offers made) and the next countdown starts. The countdown pauses while
-// the upgrade panel is open. Also brings recycled power-up buttons back after 14 s.
+// the upgrade panel is open and while OfferHold holds it, and starts over after every ad. Also
+// brings recycled power-up buttons back after 14 s.
 #pragma once
 
 #include <array>
@@ -40,6 +41,10 @@ public:
     void CloseThePopUp();
     void PausedPopUp();
     void ResumePopUp();
+    // The countdown stands still while held (tutorial, a door's gold, a drag, an ad on screen).
+    void SetHeld(bool held);
+    // A running countdown starts again from its full length (after an ad).
+    void RestartCountdown();
     void ReOpenedObject(platform::SceneObject& go);
     static void ShakeFixer(platform::Transform& tr);
 
@@ -56,7 +61,11 @@ private:
     platform::Routine ClosingRoutine();
     platform::Routine Recycling(platform::Ref<platform::SceneObject> go);
 
+    void ApplyPause();
+
     int shownOffer_ = -1;
+    bool held_ = false;
+    bool panelPaused_ = false;  // the upgrade panel is open
     platform::RoutineHandle popUpRoutine_{};
 };
 

@@ -113,6 +113,25 @@ TEST(ADManager, ARewardClosedEarlyIsNeverPaidAndLaterRewardsPayOnlyTheirOwnReque
     EXPECT_TRUE(rig.ads->OnAdReceivedRewardEvent_Rewarded.Empty());
 }
 
+TEST(ADManager, OnlyARewardedAdClosedBeforeItsRewardSaysSo) {
+    struct Case {
+        double watched;  // seconds on screen before the close
+        int notices;
+    } cases[] = {{2, 1}, {14.5, 1}, {15.2, 0}, {40, 0}};
+    for (const Case& c : cases) {
+        AdRig rig;
+        int notices = 0;
+        rig.ads->adClosedEarlyText = [&notices] { ++notices; };
+        rig.w.StepSeconds(2);
+        rig.ads->ShowRewardedAd([] {});
+        ASSERT_TRUE(rig.StepUntilShowing(1));
+        rig.w.StepSeconds(c.watched);
+        rig.net().CloseShowingAd();
+        rig.w.Step(3);
+        EXPECT_EQ(notices, c.notices) << c.watched;
+    }
+}
+
 TEST(ADManager, TheOverlayCountsDownToTheRewardAndItsCloseButtonEndsTheAd) {
     AdRig rig;
     rig.w.StepSeconds(2);

@@ -48,12 +48,18 @@ struct Folder {
     ~Folder() { fs::remove_all(path); }
 };
 
+// A data folder whose tutorial was played before: offers come from the start.
+void TutorialDone(const fs::path& dataDir) {
+    fs::create_directories(dataDir);
+    std::ofstream(dataDir / "prefs.json") << R"({"Tutorial": {"i": 1}})";
+}
+
 // Accepts the first offer at once and watches its ad to the end.
 const char* kWatch = "12.8 press PopUpAcceptButton\n29.5 press AdCloseButton\n30.5 wait\n";
 
 TEST(EconomyCommandLine, TheTutorialScriptPlaysThroughOnAFreshDataFolder) {
     Folder d;
-    RunResult r = Exec("--seconds 33 --seed 5 --data-dir " + d.path.string() + " --script " +
+    RunResult r = Exec("--seconds 51.5 --seed 5 --data-dir " + d.path.string() + " --script " +
                        std::string(BD_SOURCE_DIR) + "/tests/scripts/tutorial.txt");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(r.summary["Tutorial"], 1);
@@ -74,6 +80,7 @@ TEST(AdCommandLine, TheDeploymentFileNamesTheUnitsAndTheKeyIsNeverLogged) {
         {"rewardedAdUnitId", "fedcba9876543210"},
         {"adLatencySeconds", 0.2}}.dump();
     std::ofstream(d.path / "watch.txt") << kWatch;
+    TutorialDone(d.path / "data");
     RunResult r = Exec("--seconds 30.5 --seed 3 --data-dir " + (d.path / "data").string() + " --deployment " +
                        (d.path / "deploy.json").string() + " --script " + (d.path / "watch.txt").string());
     ASSERT_EQ(r.exitCode, 0) << r.out;
@@ -90,6 +97,7 @@ TEST(AdCommandLine, TheDeploymentFileNamesTheUnitsAndTheKeyIsNeverLogged) {
 TEST(AdCommandLine, NoFillMeansNoRewardAndTheNotReadyNotice) {
     Folder d;
     std::ofstream(d.path / "watch.txt") << kWatch;
+    TutorialDone(d.path);
     RunResult r = Exec("--seconds 30.5 --seed 3 --ad-fill 0 --data-dir " + d.path.string() + " --script " +
                        (d.path / "watch.txt").string());
     // The close button never appears: the script stops there with its error.

@@ -1,6 +1,7 @@
 // The first-run tutorial in the real game, played by the committed script: its lines come in
 // order, taps that do not belong to the step on show change nothing, and the run ends with the
-// tutorial over, an upgrade bought and a power-up used.
+// tutorial over, an upgrade bought and a power-up used; no offer and no interstitial come before
+// the tutorial is over.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -58,7 +59,7 @@ TEST(TutorialScene, TheScriptPlaysEveryStepInOrderAndIgnoresTapsOutOfStep) {
     std::vector<int> lines;
     bool ended = false;
     int tutorialFirst = -1;
-    for (int f = 0; f < 60 * 34; ++f) {
+    for (int f = 0; f < 60 * 52; ++f) {
         w.Step(1);
         const double t = w.time().unscaledTime;
         TutorialManager* tutorial = TutorialManager::Existing();
@@ -66,6 +67,11 @@ TEST(TutorialScene, TheScriptPlaysEveryStepInOrderAndIgnoresTapsOutOfStep) {
         if (tutorialFirst < 0 && tutorial->started()) tutorialFirst = PlayerPrefs::GetInt("Tutorial");
         const int line = LineIndex(tutorial->shownLine());
         if (line >= 0 && (lines.empty() || lines.back() != line)) lines.push_back(line);
+        if (tutorial->isTutorial) {
+            const PopUpAddController* popUp = PopUpAddController::Existing();
+            EXPECT_FALSE(popUp && popUp->shownOffer() >= 0) << "an offer during the tutorial at " << t;
+            EXPECT_FALSE(w.System<AdMediation>().IsShowing()) << "an ad during the tutorial at " << t;
+        }
         if (tutorial->isTutorial == false && !ended) {
             ended = true;
             EXPECT_EQ(tutorial->shownLine(), "") << "the text frame hides at the end";
