@@ -6,6 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
@@ -101,13 +106,37 @@ void AnalyticsSdk::Flush() {
     std::string batch;
     for (const std::string& line : pending_) batch += line + "\n";
     pending_.clear();
-    errno = 0;
-    std::FILE* f = std::fopen(file_.c_str(), "ab");
-    bool ok = f && std::fwrite(batch.data(), 1, batch.size(), f) == batch.size();
-    int error = errno;
-    if (f && std::fclose(f) != 0 && ok) {
-        ok = false;
+    // Appended without following a link: one planted at the name would send events elsewhere.
+    bool ok = false;
+    int error = 0;
+    const int fd =
+        ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) {
         error = errno;
+    } else {
+        struct stat st;
+        if (::fstat(fd, &st) != 0) {
+            error = errno;
+        } else if (!S_ISREG(st.st_mode)) {
+            error = EINVAL;
+        } else {
+            ok = true;
+            std::string_view rest = batch;
+            while (ok && !rest.empty()) {
+                ssize_t n = ::write(fd, rest.data(), rest.size());
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    ok = false;
+                    error = errno;
+                    break;
+                }
+                rest.remove_prefix(static_cast<std::size_t>(n));
+            }
+        }
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            error = errno;
+        }
     }
     if (ok) {
         writeFailing_ = false;
@@ -115,7 +144,9 @@ void AnalyticsSdk::Flush() {
     }
     if (!writeFailing_)
         Log::Error("Analytics: cannot write " + file_.string() + " (" +
-                   (error ? std::strerror(error) : "write failed") +
+                   (error == ELOOP || error == EINVAL ? "it is a link or not a regular file, which is refused"
+                    : error                           ? std::strerror(error)
+                                                      : "write failed") +
                    "); events are dropped until it can be written");
     writeFailing_ = true;
 }

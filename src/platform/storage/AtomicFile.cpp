@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include "platform/core/Log.h"
@@ -57,9 +60,48 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
-// Writes `data` to `path` and makes it durable; says which step failed.
+// Files that exist but could not be read: they are not written over, so that what they hold survives
+// until they can be read again.
+class Unreadable {
+public:
+    void Mark(const fs::path& p, bool unreadable) {
+        std::lock_guard lock(mutex_);
+        if (unreadable)
+            paths_.insert(p.lexically_normal().string());
+        else
+            paths_.erase(p.lexically_normal().string());
+    }
+    bool Has(const fs::path& p) {
+        std::lock_guard lock(mutex_);
+        return !paths_.empty() && paths_.count(p.lexically_normal().string()) > 0;
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<std::string> paths_;
+};
+
+Unreadable& UnreadableFiles() {
+    static Unreadable files;
+    return files;
+}
+
+// Our own scratch name: whatever sits there (a stale temp, a planted link) goes, and the new file is
+// made exclusively, so a link put there in between makes the create fail instead of being followed.
+int CreateFresh(const fs::path& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode))
+            Log::Warning("Storage: removed the link " + Quoted(path) +
+                         "; the file it points at is untouched");
+        if (!S_ISDIR(st.st_mode)) ::unlink(path.c_str());
+    }
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+// Writes `data` to a fresh `path` and makes it durable; says which step failed.
 bool WriteDurable(const fs::path& path, std::string_view data, std::string& error) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    Fd fd(CreateFresh(path));
     if (!fd.Valid()) return Fail(error, "cannot create", path);
     if (!WriteAll(fd.Get(), data)) return Fail(error, "cannot write", path);
     if (::fsync(fd.Get()) != 0) return Fail(error, "cannot sync", path);
@@ -77,7 +119,7 @@ fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
 bool RefreshBackup(const fs::path& file, std::string& error) {
     const fs::path bak = AtomicFile::BackupPath(file);
     const fs::path bakTmp = WithSuffix(bak, ".tmp");
-    ::unlink(bakTmp.c_str());
+    ::unlink(bakTmp.c_str());  // a link there is removed, never followed: link() makes a new name
     if (::link(file.c_str(), bakTmp.c_str()) != 0) {
         // Some file systems have no hard links: copy instead.
         auto contents = AtomicFile::Read(file, &error);
@@ -110,6 +152,18 @@ bool Exists(const fs::path& p) {
 fs::path AtomicFile::BackupPath(const fs::path& file) { return WithSuffix(file, ".bak"); }
 
 bool AtomicFile::Write(const fs::path& file, std::string_view contents) {
+    struct stat st;
+    if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        Log::Error("Storage: cannot save " + Quoted(file) + ": it is " +
+                   (S_ISLNK(st.st_mode) ? "a link" : "not a regular file") +
+                   ", which is refused; it is left as it is");
+        return false;
+    }
+    if (UnreadableFiles().Has(file)) {
+        Log::Error("Storage: not saving " + Quoted(file) +
+                   ": it could not be read, and what it holds is kept until it can be");
+        return false;
+    }
     const fs::path tmp = WithSuffix(file, ".tmp");
     std::string error;
     bool ok = WriteDurable(tmp, contents, error);
@@ -128,17 +182,32 @@ bool AtomicFile::Write(const fs::path& file, std::string_view contents) {
     return true;
 }
 
-std::optional<std::string> AtomicFile::Read(const fs::path& file, std::string* error) {
-    auto fail = [&](const char* what) -> std::optional<std::string> {
-        std::string text;
-        Fail(text, what, file);
-        if (error) *error = text;
+std::optional<std::string> AtomicFile::Read(const fs::path& file, std::string* error, ReadError* why) {
+    auto fail = [&](ReadError kind, const char* what, int err) -> std::optional<std::string> {
+        if (error)
+            *error =
+                std::string(what) + " " + Quoted(file) + (err ? std::string(": ") + std::strerror(err) : "");
+        if (why) *why = kind;
+        // A file that is there but out of reach keeps its contents: nothing may replace it.
+        UnreadableFiles().Mark(file, kind == ReadError::Unreadable || kind == ReadError::NotRegular ||
+                                         kind == ReadError::TooLarge);
         return std::nullopt;
     };
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.Valid()) return fail("cannot open");
+    if (why) *why = ReadError::None;
+    // Non-blocking, so that a FIFO in a file's place cannot stall the game; it is refused below.
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    if (!fd.Valid()) {
+        int err = errno;
+        if (err == ENOENT) return fail(ReadError::Missing, "cannot open", err);
+        if (err == ELOOP) return fail(ReadError::NotRegular, "refusing the link", 0);
+        if (err == ENOTDIR) return fail(ReadError::Missing, "cannot open", err);
+        return fail(ReadError::Unreadable, "cannot open", err);
+    }
     struct stat st;
-    if (::fstat(fd.Get(), &st) != 0) return fail("cannot stat");
+    if (::fstat(fd.Get(), &st) != 0) return fail(ReadError::Unreadable, "cannot stat", errno);
+    if (!S_ISREG(st.st_mode)) return fail(ReadError::NotRegular, "refusing the non-regular file", 0);
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxBytes)
+        return fail(ReadError::TooLarge, "refusing the oversized file", 0);
     std::string out;
     if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
     char buf[16384];
@@ -146,11 +215,15 @@ std::optional<std::string> AtomicFile::Read(const fs::path& file, std::string* e
         ssize_t n = ::read(fd.Get(), buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return fail("cannot read");
+            return fail(ReadError::Unreadable, "cannot read", errno);
         }
         if (n == 0) break;
+        // A file still growing while it is read is held to the same limit.
+        if (out.size() + static_cast<std::size_t>(n) > kMaxBytes)
+            return fail(ReadError::TooLarge, "refusing the oversized file", 0);
         out.append(buf, static_cast<std::size_t>(n));
     }
+    UnreadableFiles().Mark(file, false);
     return out;
 }
 
@@ -177,15 +250,49 @@ fs::path AtomicFile::MoveAside(const fs::path& file) {
     return {};
 }
 
-AtomicFile::LoadResult AtomicFile::Load(const fs::path& file, const Parser& parse) {
+fs::path AtomicFile::CopyAside(const fs::path& file) {
+    std::string error;
+    auto contents = Read(file, &error);
+    if (contents) {
+        for (int n = 1; n < 100000; ++n) {
+            const fs::path target = WithSuffix(file, ".corrupt-" + std::to_string(n));
+            Fd fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+            if (!fd.Valid()) {
+                if (errno == EEXIST) continue;
+                Fail(error, "cannot create", target);
+                break;
+            }
+            if (!WriteAll(fd.Get(), *contents) || ::fsync(fd.Get()) != 0 || !fd.Close()) {
+                Fail(error, "cannot write", target);
+                break;
+            }
+            return target;
+        }
+    }
+    Log::Error("Storage: cannot keep a copy of " + Quoted(file) + ": " + error);
+    return {};
+}
+
+AtomicFile::LoadResult AtomicFile::Load(const fs::path& file, const Parser& parse, bool* leftInPlace) {
     bool bad = false;
+    if (leftInPlace) *leftInPlace = false;
     if (Exists(file)) {
         std::string error;
-        auto contents = Read(file, &error);
+        ReadError why = ReadError::None;
+        auto contents = Read(file, &error, &why);
         if (contents && parse(*contents, error)) return LoadResult::Loaded;
-        Log::Error("Storage: cannot load " + Quoted(file) + ": " + error);
-        MoveAside(file);
-        bad = true;
+        if (why == ReadError::Missing) {
+            // gone since the check: as if it had never been there
+        } else if (!contents) {
+            // Not damaged, only out of reach: moving it aside or writing over it could lose it.
+            Log::Error("Storage: cannot load " + Quoted(file) + ": " + error +
+                       "; it is left as it is and not written over, so progress made now is not saved to it");
+            if (leftInPlace) *leftInPlace = true;
+        } else if (contents) {
+            Log::Error("Storage: cannot load " + Quoted(file) + ": " + error);
+            MoveAside(file);
+        }
+        bad = why != ReadError::Missing;
     }
     const fs::path bak = BackupPath(file);
     if (Exists(bak)) {

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <system_error>
 #include <utility>
 
+#include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/JsonText.h"
 #include "platform/storage/SaveValue.h"
@@ -17,12 +20,6 @@ namespace {
 constexpr std::string_view kIntTag = "i";
 constexpr std::string_view kFloatTag = "f";
 constexpr std::string_view kStringTag = "s";
-
-template <class T>
-const T* Lookup(const auto& values, std::string_view key) {
-    auto it = values.find(key);
-    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
-}
 
 // Bit for bit, so that -0 replaces 0 and a NaN set every frame does not write every frame.
 template <class V>
@@ -43,6 +40,8 @@ bool PreferenceStore::Open(const std::filesystem::path& file) {
     if (dirty_ && !file_.empty()) Save();
     file_ = file;
     values_.clear();
+    reported_.clear();
+    keptAside_ = false;
     dirty_ = false;
     retryDelay_ = retryWait_ = 0;
     auto result = AtomicFile::Load(file_, [this](const std::string& text, std::string& error) {
@@ -55,18 +54,67 @@ bool PreferenceStore::Open(const std::filesystem::path& file) {
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
-    const int* v = Lookup<int>(values_, key);
-    return v ? *v : defaultValue;
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const int* v = std::get_if<int>(&it->second)) return *v;
+    // A whole float in range: an older or hand-edited file wrote the number another way.
+    if (const float* f = std::get_if<float>(&it->second);
+        f && std::isfinite(*f) && std::trunc(*f) == *f && *f >= -2147483648.f && *f < 2147483648.f) {
+        ReportType(key, it->second, "int", true);
+        return static_cast<int>(*f);
+    }
+    ReportType(key, it->second, "int", false);
+    return defaultValue;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
-    const float* v = Lookup<float>(values_, key);
-    return v ? *v : defaultValue;
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const float* v = std::get_if<float>(&it->second)) return *v;
+    if (const int* i = std::get_if<int>(&it->second)) {
+        ReportType(key, it->second, "float", true);
+        return static_cast<float>(*i);
+    }
+    ReportType(key, it->second, "float", false);
+    return defaultValue;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    const std::string* v = Lookup<std::string>(values_, key);
-    return v ? *v : std::string(defaultValue);
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::string(defaultValue);
+    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    ReportType(key, it->second, "string", false);
+    return std::string(defaultValue);
+}
+
+void PreferenceStore::ReportType(std::string_view key, const Value& stored, const char* wanted,
+                                 bool used) const {
+    std::string seen = std::string(key) + '\0' + wanted;  // once per key and type asked for
+    if (reported_.find(seen) != reported_.end()) return;
+    reported_.emplace(std::move(seen), used);
+    std::string shown;
+    if (const int* i = std::get_if<int>(&stored))
+        shown = "the int " + std::to_string(*i);
+    else if (const float* f = std::get_if<float>(&stored))
+        shown = "the float " + std::to_string(*f);
+    else
+        shown = "the string \"" + std::get<std::string>(stored).substr(0, 40) + "\"";
+    const std::string where =
+        "Storage: '" + file_.string() + "' key '" + std::string(key) + "' holds " + shown;
+    if (used) {
+        Log::Warning(where + "; read as " + (std::string(wanted) == "int" ? "an int" : "a float"));
+        return;
+    }
+    // Kept once per file, before a save can replace the value.
+    std::string kept;
+    std::error_code ec;
+    if (!keptAside_ && !file_.empty() && std::filesystem::exists(file_, ec)) {
+        keptAside_ = true;
+        if (std::filesystem::path copy = AtomicFile::CopyAside(file_); !copy.empty())
+            kept = " (the file is kept as '" + copy.string() + "')";
+    }
+    Log::Error(where + " where " + (std::string(wanted) == "int" ? "an int" : std::string("a ") + wanted) +
+               " is read; the default is used" + kept);
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) { Set(key, value); }

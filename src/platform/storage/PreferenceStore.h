@@ -27,7 +27,9 @@ public:
     bool Open(const std::filesystem::path& file);
     const std::filesystem::path& File() const { return file_; }
 
-    // A key holds one type; reading it as another type gives the default.
+    // A key holds one type. Read as the other numeric type, a number that fits is read as that number
+    // (with a warning); anything else gives the default, with an error naming the key, and the file as
+    // it was is kept aside once (<file>.corrupt-<n>) so that the value is not lost.
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
@@ -55,6 +57,8 @@ private:
     using Map = std::map<std::string, Value, std::less<>>;
 
     void Set(std::string_view key, Value value);
+    // Says once per key that a stored value was read as another type; `used` tells whether it served.
+    void ReportType(std::string_view key, const Value& stored, const char* wanted, bool used) const;
     std::string ToText() const;
     static bool FromText(const std::string& text, Map& out, std::string& error);
 
@@ -64,6 +68,8 @@ private:
     int writeCount_ = 0;
     int retryDelay_ = 0;
     int retryWait_ = 0;
+    mutable std::map<std::string, bool, std::less<>> reported_;  // keys reported since Open()
+    mutable bool keptAside_ = false;                             // the file was copied aside
 };
 
 }  // namespace platform

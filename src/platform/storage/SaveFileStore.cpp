@@ -67,6 +67,12 @@ bool SaveFileStore::Write(std::string_view file, const File& f) {
     root.reserve(f.keys.size());
     for (const auto& [key, value] : f.keys) root.emplace_back(key, value);
     std::error_code ec;
+    // A link in the folder's place would carry the saves somewhere else.
+    if (fs::is_symlink(folder_, ec)) {
+        Log::Error("SaveFileStore: cannot save '" + PathOf(file).string() + "': the folder '" +
+                   folder_.string() + "' is a link, which is refused");
+        return false;
+    }
     fs::create_directories(folder_, ec);  // a failure shows up as the write's error
     return AtomicFile::Write(PathOf(file), JsonText::Write(SaveValue::MakeRecord(std::move(root))));
 }
@@ -121,8 +127,14 @@ bool SaveFileStore::DeleteFile(std::string_view file) {
 void SaveFileStore::ReportMismatch(std::string_view key, std::string_view file,
                                    const SaveValueError& error) const {
     std::string where = error.where.empty() ? "" : " at '" + error.where + "'";
+    // The value is kept: a copy of the file as it stands, once, before a save can replace it.
+    std::string kept;
+    std::error_code ec;
+    if (!InMemory() && keptAside_.insert(std::string(file)).second && fs::exists(PathOf(file), ec))
+        if (fs::path copy = AtomicFile::CopyAside(PathOf(file)); !copy.empty())
+            kept = " (the file is kept as '" + copy.string() + "')";
     Log::Error("SaveFileStore: '" + PathOf(file).string() + "' key '" + std::string(key) + "'" + where +
-               ": " + error.message + "; using the default");
+               ": " + error.message + "; using the default" + kept);
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,7 @@ private:
 
     std::filesystem::path folder_;
     std::map<std::string, File, std::less<>> files_;
+    mutable std::set<std::string, std::less<>> keptAside_;  // files copied aside for a mismatch
 };
 
 }  // namespace platform

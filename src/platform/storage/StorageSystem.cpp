@@ -15,8 +15,9 @@ void StorageSystem::Open(const std::filesystem::path& dataFolder) {
     saves_ = std::make_unique<SaveFileStore>(DataFolder::Saves(dataFolder_));
 }
 
-void StorageSystem::SaveAll() {
+bool StorageSystem::SaveAll() {
     if (prefs_.Dirty()) prefs_.Save();
+    return !prefs_.Dirty();
 }
 
 StorageSystem& StorageSystem::Current() {

@@ -21,8 +21,8 @@ public:
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
     PreferenceStore& prefs() { return prefs_; }
     SaveFileStore& saves() { return *saves_; }
-    // Writes what is pending now (quit, pause, hide).
-    void SaveAll();
+    // Writes what is pending now (quit, pause, hide). False when something is left unsaved.
+    bool SaveAll();
 
     void OnEndOfFrame(World&) override { prefs_.FlushIfDirty(); }
 

@@ -1,6 +1,7 @@
 #include "platform/storage/AtomicFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -152,6 +153,105 @@ TEST(AtomicFile, LoadFallsBackToTheBackupOnlyWhenTheFileIsMissingOrBad) {
             EXPECT_EQ(ReadText(AtomicFile::BackupPath(file)), *c.backup);
         }
     }
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// What is not a regular file of ours is reported and treated as absent: never read into memory, never
+// blocked on, never moved aside, deleted or written over.
+TEST(AtomicFile, WhatIsNotARegularFileIsRefusedAndLeftAsItIs) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& file);
+        AtomicFile::ReadError why;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
+         AtomicFile::ReadError::NotRegular},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         AtomicFile::ReadError::NotRegular},
+        {"a link to a good file",
+         [](const fs::path& f) {
+             WriteText(fs::path(f) += ".elsewhere", "{}");
+             fs::create_symlink(fs::path(f) += ".elsewhere", f);
+         },
+         AtomicFile::ReadError::NotRegular},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }, AtomicFile::ReadError::NotRegular},
+        {"a sparse file past the size limit",
+         [](const fs::path& f) {
+             WriteText(f, "{");
+             fs::resize_file(f, AtomicFile::kMaxBytes + 1);
+         },
+         AtomicFile::ReadError::TooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir / "prefs.json";
+        c.make(file);
+        const auto before = fs::symlink_status(file).type();
+        std::string error;
+        AtomicFile::ReadError why = AtomicFile::ReadError::None;
+        EXPECT_EQ(AtomicFile::Read(file, &error, &why), std::nullopt);
+        EXPECT_EQ(why, c.why);
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+
+        LogCapture log;
+        bool leftInPlace = false;
+        int parsed = 0;
+        auto result = AtomicFile::Load(
+            file, [&](const std::string&, std::string&) { return ++parsed, true; }, &leftInPlace);
+        EXPECT_EQ(result, AtomicFile::LoadResult::Defaults);
+        EXPECT_TRUE(leftInPlace);
+        EXPECT_EQ(parsed, 0);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+        EXPECT_FALSE(AtomicFile::Write(file, "{\"new\":1}"));
+        EXPECT_EQ(fs::symlink_status(file).type(), before);
+        EXPECT_FALSE(fs::exists(fs::path(file) += ".corrupt-1"));
+        if (fs::exists(fs::path(file) += ".elsewhere")) {
+            EXPECT_EQ(ReadText(fs::path(file) += ".elsewhere"), "{}");
+        }
+    }
+}
+
+// A link planted at one of the names a save writes through never sends the write where it points.
+TEST(AtomicFile, LinksPlantedAtTheScratchNamesAreNeverFollowed) {
+    for (const char* planted : {"data.json.tmp", "data.json.bak.tmp", "data.json.bak"}) {
+        SCOPED_TRACE(planted);
+        TempDir dir;
+        const fs::path file = dir / "data.json";
+        const fs::path victim = dir / "victim.txt";
+        WriteText(victim, "precious");
+        ASSERT_TRUE(AtomicFile::Write(file, "one"));
+        fs::remove(dir / planted);
+        fs::create_symlink(victim, dir / planted);
+        EXPECT_TRUE(AtomicFile::Write(file, "two"));
+        EXPECT_TRUE(AtomicFile::Write(file, "three"));
+        EXPECT_EQ(ReadText(victim), "precious");
+        EXPECT_EQ(AtomicFile::Read(file), "three");
+        EXPECT_EQ(AtomicFile::Read(AtomicFile::BackupPath(file)), "two");
+    }
+}
+
+// Out of reach is not damaged: once a read failed, the file is not written over until it reads again.
+TEST(AtomicFile, AFileThatCouldNotBeReadIsNotWrittenOverUntilItCanBe) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.json";
+    fs::create_symlink(dir / "nowhere", file);  // refused when read: a stand-in for EACCES or EIO
+    EXPECT_EQ(AtomicFile::Read(file), std::nullopt);
+    fs::remove(file);
+    WriteText(file, "kept");
+    LogCapture log;
+    EXPECT_FALSE(AtomicFile::Write(file, "new"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "could not be read"));
+    EXPECT_EQ(ReadText(file), "kept");
+    EXPECT_EQ(AtomicFile::Read(file), "kept");  // it reads again: writes go through
+    EXPECT_TRUE(AtomicFile::Write(file, "new"));
+    EXPECT_EQ(ReadText(file), "new");
 }
 
 }  // namespace

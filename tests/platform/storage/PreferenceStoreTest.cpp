@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
@@ -87,11 +88,14 @@ TEST_F(PreferenceStoreTest, FloatsRoundTripBitForBitAndPrintShort) {
     }
 }
 
-TEST_F(PreferenceStoreTest, ReadingAKeyAsAnotherTypeGivesTheDefaultAlsoAfterReopen) {
+// A number of the other numeric type is that number (with a warning); anything else is the default
+// with an error, and the file as it stood is kept aside once, so that the value is not lost.
+TEST_F(PreferenceStoreTest, ReadingAKeyAsAnotherTypeCoercesNumbersAndOtherwiseKeepsTheFileAside) {
     PreferenceStore prefs;
     prefs.Open(File());
     prefs.SetInt("Int", 1);
     prefs.SetFloat("Float", 1.0f);
+    prefs.SetFloat("Half", 2.5f);
     prefs.SetString("String", "1");
     prefs.SetInt("Changed", 5);
     prefs.SetString("Changed", "five");  // a set replaces the type too
@@ -100,14 +104,62 @@ TEST_F(PreferenceStoreTest, ReadingAKeyAsAnotherTypeGivesTheDefaultAlsoAfterReop
     PreferenceStore reopened;
     Reopen(reopened);
     for (PreferenceStore* p : {&prefs, &reopened}) {
-        EXPECT_EQ(p->GetFloat("Int", -1.f), -1.f);
+        SCOPED_TRACE(p == &prefs ? "as set" : "reopened");
+        LogCapture log;
+        EXPECT_EQ(p->GetFloat("Int", -1.f), 1.f);
+        EXPECT_EQ(p->GetInt("Float", -1), 1);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "'Int'"));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "'Float'"));
+        EXPECT_EQ(ErrorLines(log), 0);
         EXPECT_EQ(p->GetString("Int", "d"), "d");
-        EXPECT_EQ(p->GetInt("Float", -1), -1);
         EXPECT_EQ(p->GetString("Float", "d"), "d");
+        EXPECT_EQ(p->GetInt("Half", -1), -1);  // no whole number: not read as one
         EXPECT_EQ(p->GetInt("String", -1), -1);
         EXPECT_EQ(p->GetFloat("String", -1.f), -1.f);
         EXPECT_EQ(p->GetInt("Changed", -1), -1);
         EXPECT_EQ(p->GetString("Changed"), "five");
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "'String'"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "'Half'"));
+    }
+    // One copy for the file's first unusable value, holding the value as it was written.
+    std::vector<fs::path> copies;
+    for (const auto& e : fs::directory_iterator(dir_.Path()))
+        if (e.path().filename().string().find(".corrupt-") != std::string::npos) copies.push_back(e.path());
+    ASSERT_EQ(copies.size(), 2u);  // one per store that found one
+    EXPECT_NE(ReadText(copies[0]).find("five"), std::string::npos);
+    EXPECT_TRUE(fs::exists(File()));
+}
+
+TEST_F(PreferenceStoreTest, StoredValuesOfTheWrongTypeAsOtherFilesWroteThem) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int wantInt;     // GetInt("K", -1)
+        bool warning;    // read with a warning
+        bool keptAside;  // the file copied aside
+    };
+    const Case cases[] = {
+        {"a whole float", R"({"K":{"f":4865.0}})", 4865, true, false},
+        {"a negative whole float", R"({"K":{"f":-3.0}})", -3, true, false},
+        {"a float past the int range", R"({"K":{"f":3e9}})", -1, false, true},
+        {"a number as text", R"({"K":{"s":"18"}})", -1, false, true},
+        {"an int", R"({"K":{"i":7}})", 7, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteText(dir / "prefs.json", c.text);
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(dir / "prefs.json"));
+        LogCapture log;
+        EXPECT_EQ(store.GetInt("K", -1), c.wantInt);
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "'K'"), c.warning);
+        EXPECT_EQ(log.Contains(LogLevel::Error, "'K'"), c.keptAside);
+        EXPECT_EQ(fs::exists(dir / "prefs.json.corrupt-1"), c.keptAside);
+        if (c.keptAside) {
+            EXPECT_EQ(ReadText(dir / "prefs.json.corrupt-1"), c.text);
+        }
+        EXPECT_EQ(ReadText(dir / "prefs.json"), c.text);  // reading changes nothing on disk
     }
 }
 
@@ -200,8 +252,6 @@ TEST_F(PreferenceStoreTest, BadFileIsLoggedOnceMovedAsideAndReplacedByDefaults) 
         {"untyped value", [](const fs::path& f, const fs::path&) { WriteText(f, R"({"Money": 250})"); }},
         {"int out of range",
          [](const fs::path& f, const fs::path&) { WriteText(f, R"({"M": {"i": 3000000000}})"); }},
-        {"unreadable (a folder)",
-         [](const fs::path& f, const fs::path&) { fs::create_directories(f / "x"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,6 +277,31 @@ TEST_F(PreferenceStoreTest, BadFileIsLoggedOnceMovedAsideAndReplacedByDefaults) 
         EXPECT_TRUE(reopened.Open(file));
         EXPECT_EQ(reopened.GetInt("Money"), 1);
     }
+}
+
+// Out of reach is not damaged: the file stays as it is, the store plays from the backup in memory and
+// refuses to write over it.
+TEST_F(PreferenceStoreTest, AFileThatCannotBeReadStaysAndIsNotWrittenOver) {
+    {
+        PreferenceStore prefs;
+        prefs.Open(File());
+        prefs.SetInt("Money", 2910);
+        prefs.Save();
+        prefs.SetInt("Money", 4865);
+        prefs.Save();
+    }
+    fs::rename(File(), dir_ / "real.json");
+    fs::create_directories(File() / "x");  // a folder: it cannot be read as a file
+    LogCapture log;
+    PreferenceStore prefs;
+    EXPECT_FALSE(prefs.Open(File()));
+    EXPECT_EQ(prefs.GetInt("Money"), 2910);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "left as it is"));
+    prefs.SetInt("Money", 5000);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_TRUE(prefs.Dirty());
+    EXPECT_TRUE(fs::is_directory(File() / "x"));
+    EXPECT_FALSE(fs::exists(dir_ / "prefs.json.corrupt-1"));
 }
 
 TEST_F(PreferenceStoreTest, BadFileFallsBackToTheBackup) {
