@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -32,6 +34,17 @@ void ShortHelp(CLI::App& cli) {
     }
 }
 
+// NaN passes every comparison-based range check, and an endless run never ends: finite numbers only.
+const CLI::Validator kFinite(
+    [](const std::string& v) -> std::string {
+        double d = 0;
+        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+        if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(d))
+            return "a finite number is needed, not " + v;
+        return {};
+    },
+    "FINITE");
+
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
@@ -42,21 +55,37 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     double seconds = 0, screenshotAt = 0;
     long frames = 0;
     float adFill = 0, adLatency = 0;
-    cli.add_option("--data-dir", dataDir,
-                   "Folder for saves and settings (default: $BALLOON_DOOR_DATA, "
-                   "else $XDG_DATA_HOME/balloon-door, else ~/.local/share/balloon-door)");
+    auto* dir = cli.add_option("--data-dir", dataDir,
+                               "Folder for saves and settings (default: $BALLOON_DOOR_DATA, "
+                               "else $XDG_DATA_HOME/balloon-door, else ~/.local/share/balloon-door)");
+    // An empty folder name would quietly fall back to the player's own saves.
+    dir->check([](const std::string& v) -> std::string {
+        return v.empty() ? std::string("--data-dir needs a folder, not an empty name") : std::string();
+    });
     cli.add_flag("--headless", o.headless,
                  "No window and no sound; fixed 1/60 s frames, as fast as possible");
-    auto* sec =
-        cli.add_option("--seconds", seconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
+    auto* sec = cli.add_option("--seconds", seconds, "Stop after this much game time")
+                    ->check(kFinite & CLI::NonNegativeNumber);
     auto* fr = cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::PositiveNumber);
     sec->excludes(fr);
-    auto* seed = cli.add_option("--seed", o.seed, "Seed of the random generator (runs replay exactly)");
+    std::string seedText;
+    // Read as text: a negative seed or one past 2^64 must be refused, not wrapped.
+    auto* seed =
+        cli.add_option("--seed", seedText, "Seed of the random generator, 0 to 2^64-1 (runs replay exactly)")
+            ->check(
+                [](const std::string& v) -> std::string {
+                    uint64_t n = 0;
+                    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+                    if (v.empty() || ec != std::errc() || end != v.data() + v.size())
+                        return "--seed wants a whole number from 0 to 18446744073709551615, not " + v;
+                    return {};
+                },
+                "0..2^64-1");
     auto* shot =
         cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame (or at --screenshot-at)");
     auto* shotAt =
         cli.add_option("--screenshot-at", screenshotAt, "Game second at which --screenshot is taken")
-            ->check(CLI::NonNegativeNumber);
+            ->check(kFinite & CLI::NonNegativeNumber);
     shotAt->needs(shot);
     auto* scr = cli.add_option("--script", script, "Timed input actions to play (see README)")
                     ->check(CLI::ExistingFile);
@@ -65,10 +94,10 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     auto* dep =
         cli.add_option("--deployment", deployment, "Deployment settings file (ad keys, developer code)")
             ->check(CLI::ExistingFile);
-    auto* fill =
-        cli.add_option("--ad-fill", adFill, "Simulated ad fill rate, 0..1")->check(CLI::Range(0.f, 1.f));
+    auto* fill = cli.add_option("--ad-fill", adFill, "Simulated ad fill rate, 0..1")
+                     ->check(kFinite & CLI::Range(0.f, 1.f));
     auto* lat = cli.add_option("--ad-latency", adLatency, "Simulated ad load latency in seconds")
-                    ->check(CLI::NonNegativeNumber);
+                    ->check(kFinite & CLI::NonNegativeNumber);
     std::string screenSize;
     auto* size = cli.add_option("--screen-size", screenSize,
                                 "Window or headless screen in pixels, WxH (e.g. 1080x1920)")
@@ -89,7 +118,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
         cli.add_option("--timeline", timeline, "Write a CSV row of the economy every few game seconds");
     cli.add_option("--timeline-every", o.timelineEvery,
                    "Game seconds between two --timeline rows (default 10)")
-        ->check(CLI::PositiveNumber)
+        ->check(kFinite & CLI::PositiveNumber)
         ->needs(tl);
     cli.add_flag("--quiet", o.quiet, "Only warnings and errors; no progress lines");
     ShortHelp(cli);
@@ -109,6 +138,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     if (sec->count()) o.seconds = seconds;
     if (fr->count()) o.frames = frames;
     o.seedGiven = seed->count() > 0;
+    if (o.seedGiven) std::from_chars(seedText.data(), seedText.data() + seedText.size(), o.seed);
     if (shot->count()) o.screenshot = screenshot;
     if (shotAt->count()) o.screenshotAt = screenshotAt;
     if (scr->count()) o.script = script;

@@ -12,6 +12,7 @@
 #include "app/Timeline.h"
 #include "framework/events/SettingsAssets.h"
 #include "platform/core/Log.h"
+#include "platform/core/QuitSignals.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
@@ -163,6 +164,7 @@ bool GameApp::LoadScript() {
 }
 
 bool GameApp::Done() const {
+    if (platform::QuitSignals::Requested()) return true;  // Ctrl-C or a polite kill: quit as usual
     const platform::TimeState& t = world_->time();
     if (options_.frames) return t.frameCount >= *options_.frames;
     if (options_.seconds) {
@@ -219,6 +221,7 @@ int GameApp::Run() {
     if (options_.quiet) platform::Log::SetEchoLevel(platform::LogLevel::Warning);
     if (!SettingsAssetsPresent()) return 1;
     if (!Setup()) return 1;
+    platform::QuitSignals::Install();
     // With neither --seconds nor --frames a headless run plays one minute of game time; a
     // window plays until it is closed.
     if (options_.headless && !options_.seconds && !options_.frames) options_.seconds = 60.0;
@@ -226,12 +229,22 @@ int GameApp::Run() {
     while (!Done())
         if (!StepFrame()) break;
     if (options_.screenshot && !screenshotTaken_) TakeScreenshot();
-    world_->System<platform::StorageSystem>().SaveAll();
+    if (platform::QuitSignals::Requested())
+        Log::Info("Quitting on signal " + std::to_string(platform::QuitSignals::Signal()));
+    auto& storage = world_->System<platform::StorageSystem>();
+    const bool saved = storage.SaveAll();
     if (timeline_ && !timeline_->Finish(*world_)) {
         Log::Error("Cannot write the timeline file " + options_.timeline->string());
         failed_ = true;
     }
     if (options_.summary) PrintSummary();
+    platform::QuitSignals::Reset();
+    if (!saved) {
+        // The last line says it plainly: playing on without a save is not a clean end.
+        std::cerr << "balloon-door: progress could not be saved in '" << storage.dataFolder().string()
+                  << "' (see the errors above)" << std::endl;
+        return 3;
+    }
     return failed_ ? 1 : 0;
 }
 

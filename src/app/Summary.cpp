@@ -38,6 +38,7 @@ std::string SummaryLine(platform::World& world, uint64_t seed) {
         auto* menu = VorletGame::Managers::MenuManager::Existing();
         auto* panel = menu ? menu->GamePanel() : nullptr;
         j["lastTally"] = panel ? panel->temporaryMoney : 0;
+        j["pendingGold"] = prefs.GetInt(Game::Scripts::UI::GamePanel::kPendingGoldKey, 0);
     }
     j["soundsEnabled"] = prefs.GetInt("SoundsEnabled", 1);
     j["hapticsEnabled"] = prefs.GetInt("HapticsEnabled", 1);

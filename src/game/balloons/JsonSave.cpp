@@ -1,7 +1,9 @@
 // The layout file's text form (nlohmann-json kept to this file) and its atomic write.
 #include "game/balloons/JsonSave.h"
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -41,11 +43,28 @@ bool ReadFloat(const Json& obj, const char* key, float& out, std::string& error)
 bool ReadInt(const Json& obj, const char* key, int& out, std::string& error) {
     auto it = obj.find(key);
     if (it == obj.end()) return true;
-    if (!it->is_number_integer()) {
+    double v = 0;
+    if (it->is_number_integer()) {
+        v = it->is_number_unsigned() ? static_cast<double>(it->get<std::uint64_t>())
+                                     : static_cast<double>(it->get<std::int64_t>());
+    } else if (it->is_number_float()) {
+        // 1.0 is the number 1 written another way; 1.5 is no level at all.
+        v = static_cast<double>(it->get<float>());
+        if (!std::isfinite(v) || std::trunc(v) != v) {
+            error = std::string("\"") + key + "\" is not a whole number";
+            return false;
+        }
+        platform::Log::Warning(std::string("Worker layout: \"") + key + "\" written " + it->dump() +
+                               " is read as " + std::to_string(static_cast<long long>(v)));
+    } else {
         error = std::string("\"") + key + "\" is not a whole number";
         return false;
     }
-    out = it->get<int>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+        error = std::string("\"") + key + "\" is out of range";
+        return false;
+    }
+    out = static_cast<int>(v);
     return true;
 }
 

@@ -52,6 +52,12 @@ int StoredCounter(const char* key) {
     return 0;
 }
 
+// "CBALOON" × 400 + 400, saturated: a counter near the int limit must not wrap the cap negative.
+int BaloonCap() {
+    return platform::Mathf::ClampToInt(static_cast<double>(StoredCounter(SpawnManager::kCBaloonKey)) * 400 +
+                                       400);
+}
+
 int IncomeMultiplier() {
     const CurrentLevelManager* hub = CurrentLevelManager::Existing();
     return hub ? hub->incomeMultiplierIndex : 1;
@@ -86,7 +92,7 @@ void SpawnManager::OnDeactivate() {
 
 void SpawnManager::OnBaloonShapeChanged() {
     // The shop stores the new counter before it raises the event.
-    baloonClampIndex = StoredCounter(kCBaloonKey) * 400 + 400;
+    baloonClampIndex = BaloonCap();
 }
 
 void SpawnManager::OnFirstFrame() {
@@ -94,7 +100,7 @@ void SpawnManager::OnFirstFrame() {
     speedUpgrade = PlayerPrefs::GetInt(kSpeedBaloonKey, 0);
     ShowMultiplier();
     balonScale = {1, 1, 1};
-    baloonClampIndex = StoredCounter(kCBaloonKey) * 400 + 400;
+    baloonClampIndex = BaloonCap();
     CreateBaloon();
     LoadWorkers();
     InfilateBaloon();
@@ -109,7 +115,7 @@ void SpawnManager::ShowMultiplier() {
 }
 
 void SpawnManager::SpeedUpgrade(int speed) {
-    speedUpgrade += speed;
+    speedUpgrade = platform::Mathf::ClampToInt(static_cast<double>(speedUpgrade) + speed);
     PlayerPrefs::SetInt(kSpeedBaloonKey, speedUpgrade);
     OnMultiplierUpgraded();
     SpeedUp();  // the growth follows the upgrade at once, as its multiplier does
@@ -130,7 +136,8 @@ void SpawnManager::SpeedUp() {
                 if (const WorkerMergeController* w = p.platformWorkerMergeController.Get())
                     speedUpIndex += w->mergePoint;
     const CurrentLevelManager* hub = CurrentLevelManager::Existing();
-    currentSpeed = clickSpeed + static_cast<float>(speedUpgrade + speedUpIndex + (hub ? hub->clickIndex : 0));
+    currentSpeed = clickSpeed + static_cast<float>(static_cast<double>(speedUpgrade) + speedUpIndex +
+                                                   (hub ? hub->clickIndex : 0));
     infilateCurrentSpeed = currentSpeed + static_cast<float>(infilateSpeed);
 }
 

@@ -17,6 +17,7 @@
 #include "game/frame/MenuManager.h"
 #include "levels/GameSettings.h"
 #include "platform/core/Log.h"
+#include "platform/math/Mathf.h"
 #include "platform/storage/StorageSystem.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UiImage.h"
@@ -64,22 +65,31 @@ void ShapeChanged() {
         if (!hub->OnBaloonShapeChangedAction.Empty()) hub->OnBaloonShapeChanged();
 }
 
+// One more, stopping at the int limit: a counter at the top stays there.
+int Increment(int v) { return platform::Mathf::ClampToInt(static_cast<double>(v) + 1); }
+
 void SpawnerSpeedUpgrade() {
     if (auto* spawner = SpawnManager::Existing()) spawner->SpeedUpgrade(1);
 }
 
 }  // namespace
 
-std::string ButtonsManager::LevelLabel(int counter) { return "LVL" + std::to_string(counter + 1); }
+// Counters come from the store and may sit at the int limits: labels are worked out wide.
+std::string ButtonsManager::LevelLabel(int counter) {
+    return "LVL" + std::to_string(static_cast<int64_t>(counter) + 1);
+}
 
 std::string ButtonsManager::MultiplierLabel(int counter) {
     const float a = static_cast<float>(counter) / 10.f + 1.f;
-    const float b = static_cast<float>(counter + 1) / 10.f + 1.f;
+    const float b = static_cast<float>(static_cast<double>(counter) + 1) / 10.f + 1.f;
     return TextConversion::Of(a) + "x > " + TextConversion::Of(b) + "x";
 }
 
 std::string ButtonsManager::BaloonLabel(int counter) {
-    return std::to_string(counter * 400 + 400) + " > " + std::to_string(counter * 400 + 800);
+    // The same saturated cap the spawner uses.
+    const double c = counter;
+    return std::to_string(platform::Mathf::ClampToInt(c * 400 + 400)) + " > " +
+           std::to_string(platform::Mathf::ClampToInt(c * 400 + 800));
 }
 
 std::string ButtonsManager::PriceLabel(float price) {
@@ -189,6 +199,9 @@ void ButtonsManager::PlaceWorker() {
         if (!p.isMergePlatform || p.isFull) continue;
         if (platform::SceneObject* tr = p.platformTr.Get())
             if (WorkerManager* workers = WorkerManager::Existing()) workers->CreateWorker(*tr, 0);
+        // The worker holds its platform from now on: the layout goes to disk with the purchase, not
+        // when its walk there ends, so that a quit in between keeps what was paid for.
+        if (SpawnManager* spawner = SpawnManager::Existing()) spawner->SaveWorkers();
         return;
     }
 }
@@ -232,7 +245,7 @@ void ButtonsManager::AddWorker() {
             }
         });
     } else {
-        ++workerTriggerCount;
+        workerTriggerCount = Increment(workerTriggerCount);
         PlayerPrefs::SetInt(kWorkerCountKey, workerTriggerCount);
         Charge(PlayerPrefs::GetFloat(kAddWorkerPriceKey, 0.f));
         const float next = CalculatePrice(addWorkerUpgradeStartCount, workerTriggerCount, addWorkerIndexCount,
@@ -241,6 +254,9 @@ void ButtonsManager::AddWorker() {
         PlayerPrefs::SetFloat(kAddWorkerPriceKey, next);
         SetText(addWorkerText, PriceLabel(next));
         PlaceWorker();
+        // The layout is written first: a kill between the two writes leaves a worker not yet charged,
+        // never one charged and missing.
+        PlayerPrefs::Save();
     }
     GroundCheck();
 }
@@ -249,32 +265,32 @@ void ButtonsManager::AddWorker() {
 
 void ButtonsManager::UpgradeIncomeText() {
     Haptic(HapticType::MediumImpact);
-    PlayerPrefs::SetInt(kIncomeCountKey, ++incomeTriggerCount);
+    PlayerPrefs::SetInt(kIncomeCountKey, incomeTriggerCount = Increment(incomeTriggerCount));
     SetText(textMeshsLvl[kIncome], LevelLabel(incomeTriggerCount));
     SetText(textMeshMoneyInc[kIncome], MultiplierLabel(incomeTriggerCount));
 }
 
 void ButtonsManager::UpgradeBaloonText() {
     Haptic(HapticType::MediumImpact);
-    PlayerPrefs::SetInt(kBaloonCountKey, ++baloonLevelTriggerCount);
+    PlayerPrefs::SetInt(kBaloonCountKey, baloonLevelTriggerCount = Increment(baloonLevelTriggerCount));
     SetText(textMeshsLvl[kBaloonLevel], LevelLabel(baloonLevelTriggerCount));
     SetText(textMeshMoneyInc[kBaloonLevel], BaloonLabel(baloonLevelTriggerCount));
 }
 
 void ButtonsManager::UpgradeSpeedText() {
     Haptic(HapticType::MediumImpact);
-    PlayerPrefs::SetInt(kSpeedCountKey, ++speedUpgradeTriggerCount);
+    PlayerPrefs::SetInt(kSpeedCountKey, speedUpgradeTriggerCount = Increment(speedUpgradeTriggerCount));
     SetText(textMeshsLvl[kSpeed], LevelLabel(speedUpgradeTriggerCount));
     SetText(textMeshMoneyInc[kSpeed], MultiplierLabel(speedUpgradeTriggerCount));
 }
 
 void ButtonsManager::ApplyIncome() {
-    PlayerPrefs::SetInt(kIncomeKey, PlayerPrefs::GetInt(kIncomeKey, 0) + 1);
+    PlayerPrefs::SetInt(kIncomeKey, Increment(PlayerPrefs::GetInt(kIncomeKey, 0)));
     UpgradeIncomeText();
 }
 
 void ButtonsManager::ApplyBaloonLevel() {
-    PlayerPrefs::SetInt(kBaloonIndexKey, PlayerPrefs::GetInt(kBaloonIndexKey, 0) + 1);
+    PlayerPrefs::SetInt(kBaloonIndexKey, Increment(PlayerPrefs::GetInt(kBaloonIndexKey, 0)));
     UpgradeBaloonText();  // "CBALOON" is stored before the spawner recomputes its cap from it
     ShapeChanged();
 }

@@ -9,6 +9,7 @@
 #include "framework/utilities/TextConversion.h"
 #include "game/economy/ButtonsManager.h"
 #include "game/frame/CurrentLevelManager.h"
+#include "platform/core/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/storage/StorageSystem.h"
 #include "platform/tween/Tweens.h"
@@ -36,6 +37,7 @@ void GamePanel::ManuelStart() {
         moneyIndex = kStartMoney;
         platform::PlayerPrefs::SetInt(kMoneyKey, kStartMoney);
     }
+    PayPendingGold("the game ended before it landed");
     if (platform::UiText* t = moneyText.Get()) t->text = "$" + std::to_string(moneyIndex);
     AskShop(moneyIndex);
 }
@@ -48,6 +50,7 @@ void GamePanel::OnMoneyChanged(int moneyPlus, bool isLaterMoney, bool isGold) {
             t->text = "$+" + VorletGame::Utilities::Extensions::TextConversion::Format(
                                  temporaryMoney, "F0", std::locale::classic());
         ++goldBallControl;
+        StorePendingGold(moneyPlus);
         if (goldBallControl >= ballCount) {
             shakeTween.Kill();
             if (platform::RectTransform* tr = textMoveableTr.Get()) tr->transform().SetLocalScale({1, 1, 1});
@@ -81,8 +84,22 @@ void GamePanel::MoneyBarAnimFinish() {
 }
 
 void GamePanel::OnLevelFinishBeforeAction() {
+    // A tally of the door before still on its way is paid now rather than dropped.
+    if (tallyPending_ || platform::PlayerPrefs::GetInt(kPendingGoldKey, 0) > 0) {
+        PayPendingGold("the next door broke first");
+        tallyPending_ = false;
+    }
     temporaryMoney = 0;
     goldBallControl = 0;
+    // Every coin poured is owed from this moment on, each worth what a coin pays now.
+    const auto* hub = CurrentLevelManager::Existing();
+    const double coin = static_cast<double>(hub ? hub->incomeMultiplierIndex : 1) *
+                        (static_cast<double>(platform::PlayerPrefs::GetInt("Income", 0)) + 5.0);
+    const int owed = platform::Mathf::ClampToInt(coin * std::max(ballCount, 0));
+    if (owed > 0) {
+        platform::PlayerPrefs::SetInt(kPendingGoldKey, owed);
+        tallyPending_ = true;
+    }
     if (platform::UiText* t = textMoneyMoveable.Get()) {
         t->sceneObject().SetActive(true);
         t->text.clear();
@@ -109,18 +126,38 @@ void GamePanel::MoveMoney() {
 }
 
 void GamePanel::OnDestroyed() {
-    if (!tallyPending_) return;
+    if (!tallyPending_ && platform::PlayerPrefs::GetInt(kPendingGoldKey, 0) <= 0) return;
     tallyPending_ = false;
-    const int paid = platform::Mathf::ClampToInt(
-        static_cast<double>(platform::PlayerPrefs::GetInt(kMoneyKey, moneyIndex)) + temporaryMoney);
-    platform::PlayerPrefs::SetInt(kMoneyKey, paid);
+    PayPendingGold(nullptr);
     platform::PlayerPrefs::Save();
+}
+
+void GamePanel::StorePendingGold(int coinValue) {
+    // Landed so far, plus the coins still to come at this coin's value.
+    const int toCome = std::max(ballCount - goldBallControl, 0);
+    platform::PlayerPrefs::SetInt(kPendingGoldKey,
+                                  platform::Mathf::ClampToInt(static_cast<double>(temporaryMoney) +
+                                                              static_cast<double>(coinValue) * toCome));
+}
+
+void GamePanel::PayPendingGold(const char* why) {
+    const int owed = platform::PlayerPrefs::GetInt(kPendingGoldKey, 0);
+    if (!platform::PlayerPrefs::HasKey(kPendingGoldKey)) return;
+    platform::PlayerPrefs::DeleteKey(kPendingGoldKey);
+    if (owed <= 0) return;
+    const int base = platform::PlayerPrefs::GetInt(kMoneyKey, moneyIndex);
+    moneyIndex = platform::Mathf::ClampToInt(static_cast<double>(base) + owed);
+    // In the same frame as the key's removal: the two land in one write.
+    platform::PlayerPrefs::SetInt(kMoneyKey, moneyIndex);
+    if (platform::UiText* t = moneyText.Get()) t->text = "$" + std::to_string(moneyIndex);
+    if (why) platform::Log::Info("Wallet: paid " + std::to_string(owed) + " of a door's gold (" + why + ")");
 }
 
 void GamePanel::PlusMoney() {
     tallyPending_ = false;
     moneyIndex = platform::Mathf::ClampToInt(static_cast<double>(moneyIndex) + temporaryMoney);
     platform::PlayerPrefs::SetInt(kMoneyKey, moneyIndex);
+    platform::PlayerPrefs::DeleteKey(kPendingGoldKey);  // paid: written with "Money" in one go
     if (platform::UiText* t = moneyText.Get()) t->text = "$" + std::to_string(moneyIndex);
     MoneyBarAnimStart();
     AskShop(moneyIndex);

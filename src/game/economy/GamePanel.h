@@ -95,11 +95,19 @@ protected:
         Panel::OnFirstFrame();
         CheckSpecificDevice(world().System<platform::DeploymentSystem>().settings().deviceUniqueIds);
     }
-    // A tally still on its way to the counter when the panel goes (quit, scene load) is paid now:
-    // the door that poured it has already moved on.
+    // A tally still on its way to the counter when the panel goes (quit, scene load) is paid now,
+    // coins still falling included: the door that poured it has already moved on.
     void OnDestroyed() override;
 
+public:
+    // The gold of a broken door not yet paid into "Money": its landed coins plus those still falling,
+    // saved with the break itself, so that a quit or a kill in between loses none of it.
+    static constexpr const char* kPendingGoldKey = "PendingGold";
+
 private:
+    void PayPendingGold(const char* why);
+    void StorePendingGold(int coinValue);
+
     bool tallyPending_ = false;
 };
 

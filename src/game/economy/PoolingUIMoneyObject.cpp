@@ -6,6 +6,7 @@
 #include "game/frame/CurrentLevelManager.h"
 #include "game/frame/MenuManager.h"
 #include "platform/core/Random.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/StorageSystem.h"
 #include "platform/tween/Tweens.h"
@@ -47,7 +48,9 @@ void PoolingUIMoneyObject::PlusMoney() {
     const auto* hub = Game::Scripts::CurrentLevelManager::Existing();
     const int multiplier = hub ? hub->incomeMultiplierIndex : 1;
     const int income = platform::PlayerPrefs::GetInt("Income", 0);
-    if (GamePanel* panel = HudPanel()) panel->OnMoneyChanged(multiplier * (income + 5), true, true);
+    const int coin =
+        platform::Mathf::ClampToInt(static_cast<double>(multiplier) * (static_cast<double>(income) + 5));
+    if (GamePanel* panel = HudPanel()) panel->OnMoneyChanged(coin, true, true);
     sceneObject().SetActive(false);
 }
 

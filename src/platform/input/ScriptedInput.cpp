@@ -1,6 +1,8 @@
 // Scripted input: the line parser and the per-frame player that feeds the input system.
 #include "platform/input/ScriptedInput.h"
 
+#include <SDL_keyboard.h>
+
 #include <charconv>
 #include <cmath>
 
@@ -36,6 +38,13 @@ std::optional<double> ParseNumber(std::string_view token) {
     auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
     if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+// A '#' that starts a word begins a comment, after the arguments too ("press Ok  # the okay button").
+std::string_view WithoutComment(std::string_view s) {
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s[i] == '#' && (i == 0 || IsSpace(s[i - 1]))) return Trim(s.substr(0, i));
+    return s;
 }
 
 InputEvent PointerEvent(InputEvent::Kind kind, Vector2 p) {
@@ -126,9 +135,13 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
         }
 
         if (numbers < 0) {
-            std::string_view arg = Trim(rest);
+            std::string_view arg = WithoutComment(Trim(rest));
             if (arg.empty()) return fail(std::string("expected ") + usage);
             a.text = std::string(arg);
+            // The names a window reports (SDL's key names): anything else would never be pressed.
+            if (a.kind == Kind::Key && SDL_GetKeyFromName(a.text.c_str()) == SDLK_UNKNOWN)
+                return fail("unknown key \"" + a.text +
+                            "\" (key names as SDL spells them: A, 4, Return, Keypad 3)");
         } else {
             double v[5] = {};
             for (int i = 0; i < numbers; ++i) {

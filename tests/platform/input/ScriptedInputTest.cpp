@@ -107,7 +107,7 @@ TEST_F(ScriptTest, ParsesTheLineFormatInReferencePixels) {
         "0 tap 540 960      # the centre\n"
         "0.2 drag 0 0 1080 1920 0.5\n"
         "  1 key Keypad Enter\n"
-        "1 type hello # world\n"
+        "1 type hello#1 # world\n"
         "1.5 press Play Button\n"
         "2 hold 108 192 1.5\r\n"
         "2 wait\n",
@@ -121,7 +121,8 @@ TEST_F(ScriptTest, ParsesTheLineFormatInReferencePixels) {
     EXPECT_EQ(a[1].kind, Kind::Drag);
     EXPECT_FLOAT_EQ(a[1].duration, 0.5f);
     EXPECT_EQ(a[2].text, "Keypad Enter");
-    EXPECT_EQ(a[3].text, "hello # world");  // typed text is taken as written
+    // A '#' that starts a word begins a comment, as after any other action; inside a word it is text.
+    EXPECT_EQ(a[3].text, "hello#1");
     EXPECT_EQ(a[4].text, "Play Button");
     EXPECT_EQ(a[5].kind, Kind::Hold);
     EXPECT_FLOAT_EQ(a[5].duration, 1.5f);
