@@ -12,8 +12,13 @@ void InputManager::OnCreate() {
     if (!joystick) joystick = platform::Joystick::Find("Movement");
 }
 
+platform::Joystick* InputManager::GetJoystick() {
+    if (!joystick) joystick = platform::Joystick::Find("Movement");
+    return joystick.Get();
+}
+
 void InputManager::SetJoystickActive(bool state) {
-    platform::Joystick* j = joystick.Get();
+    platform::Joystick* j = GetJoystick();
     if (!j) return;
     if (state) {
         j->sceneObject().SetActive(true);

@@ -20,6 +20,9 @@ public:
     bool didFirstTouch = false;
 
     void SetJoystickActive(bool state);
+    // The joystick, looked up by its name "Movement" while none is set, so that one made after
+    // this manager (a level's own) is still found.
+    platform::Joystick* GetJoystick();
     void OnLevelLoad() { didFirstTouch = false; }
 
 protected:

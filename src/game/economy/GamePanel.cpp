@@ -4,6 +4,7 @@
 #include "game/economy/GamePanel.h"
 
 #include <algorithm>
+#include <charconv>
 #include <locale>
 
 #include "framework/utilities/TextConversion.h"
@@ -13,6 +14,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/storage/StorageSystem.h"
 #include "platform/tween/Tweens.h"
+#include "runner/CollectibleManager.h"
 
 namespace Game::Scripts::UI {
 
@@ -26,6 +28,15 @@ void AskShop(int money) {
 }
 
 }  // namespace
+
+void GamePanel::UpdateCollectibleBar() {
+    auto* t = collectibleBarText.Get();
+    if (!t) return;
+    const float amount = Play::CollectibleManager::Instance()->GetCollectibleType1Amount();
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, amount);
+    t->text = ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
 
 void GamePanel::ManuelStart() {
     started = true;

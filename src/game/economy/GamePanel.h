@@ -13,12 +13,13 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiText.h"
+#include "runner/CollectibleItem.h"
 #include "ui/LevelProgressBar.h"
 #include "ui/Panel.h"
 
 namespace Game::Scripts::UI {
 
-class GamePanel : public Panel {
+class GamePanel : public Panel, public Play::ICollectibleBar {
 public:
     IGamePanel* listener = nullptr;
     platform::Ref<platform::SceneObject> settingsButton;
@@ -79,6 +80,9 @@ public:
         ++coinIndex;
         if (auto* t = collectibleBarText.Get()) t->text = std::to_string(coinIndex);
     }
+    // The amount of the runner's first collectible type on the collectible bar, as a float in
+    // the invariant culture's shortest form ("12", "2.5").
+    void UpdateCollectibleBar() override;
     void EditorButtonTapped() {
         if (listener) listener->GamePanelEditorButtonTapped(this);
     }
