@@ -53,6 +53,7 @@ bool GameApp::Setup() {
         wopt.icon = VorletGame::Events::SettingsAssets::Folder() / "balloon-door.png";
         if (options_.screenWidth) wopt.width = *options_.screenWidth;
         if (options_.screenHeight) wopt.height = *options_.screenHeight;
+        wopt.widestAspect = 9.f / 16.f;  // a wider window shows the portrait game between bars
         window_ = platform::Window::Open(wopt, &error);
         if (!window_) {
             Log::Warning("No window (" + error + "); running headless");
@@ -110,10 +111,10 @@ bool GameApp::Setup() {
 
 void GameApp::AttachWindow() {
     auto& input = world_->System<platform::InputSystem>();
-    input.SetScreenSize(window_->size());
+    input.SetScreenSize(window_->playfield().size());
     world_->System<platform::RenderSystem>().SetWindow(window_.get());
-    window_->OnResized.Subscribe(this, 0, [this](platform::Vector2 size) {
-        world_->System<platform::InputSystem>().SetScreenSize(size);
+    window_->OnResized.Subscribe(this, 0, [this](platform::Vector2) {
+        world_->System<platform::InputSystem>().SetScreenSize(window_->playfield().size());
     });
     window_->OnScreenshotRequested.Subscribe(this, 0, [this] {
         auto folder = world_->System<platform::StorageSystem>().dataFolder();
@@ -179,6 +180,9 @@ bool GameApp::StepFrame() {
         events_.clear();
         if (!window_->PollEvents(events_)) return false;  // closed or Esc: the caller saves
         auto& input = world_->System<platform::InputSystem>();
+        // The layout follows the window as it is, also after a change that sent no event.
+        if (const platform::Vector2 field = window_->playfield().size(); field != input.screenSize())
+            input.SetScreenSize(field);
         for (const auto& e : events_) input.Feed(e);
         auto now = std::chrono::steady_clock::now();
         float dt = lastFrame_ ? std::chrono::duration<float>(now - *lastFrame_).count() : 1.f / 60.f;

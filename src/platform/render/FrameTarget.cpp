@@ -80,11 +80,16 @@ void FrameTarget::Resolve() const {
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
-void FrameTarget::BlitToWindow(int windowWidth, int windowHeight) const {
+void FrameTarget::BlitToWindow(int x, int y, int windowWidth, int windowHeight) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                      windowWidth == width_ && windowHeight == height_ ? GL_NEAREST : GL_LINEAR);
+    if (x != 0 || y != 0 || windowWidth != width_ || windowHeight != height_) {
+        glViewport(0, 0, windowWidth, windowHeight);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBlitFramebuffer(0, 0, width_, height_, x, y, x + width_, y + height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

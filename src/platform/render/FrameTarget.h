@@ -18,7 +18,9 @@ public:
     void Bind() const;
     // Multisampled pixels into the plain colour buffer; ends the frame's drawing.
     void Resolve() const;
-    void BlitToWindow(int windowWidth, int windowHeight) const;
+    // Into the window's drawable at (x, y) from its bottom left, at this target's size; the rest
+    // of the window is cleared to black.
+    void BlitToWindow(int x, int y, int windowWidth, int windowHeight) const;
     // Rows top to bottom, alpha forced opaque.
     void Read(Image& out) const;
     int width() const { return width_; }

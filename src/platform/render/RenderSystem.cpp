@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/core/Log.h"
@@ -115,8 +116,15 @@ struct RenderSystem::Impl {
 
     bool RenderFrame(Window& w, Image* capture, bool present) {
         if (!EnsureGpu(w)) return false;
-        Vector2 win = w.size(), draw = w.drawableSize();
-        int dw = static_cast<int>(draw.x), dh = static_cast<int>(draw.y);
+        // The picture fills the window's playfield; bars (if any) stay black.
+        const Vector2 full = w.drawableSize();
+        const Viewport field = w.playfield();
+        const float scale = w.pixelScale();
+        Vector2 win = field.size();
+        int dw = static_cast<int>(std::lround(field.width * scale));
+        int dh = static_cast<int>(std::lround(field.height * scale));
+        const int fx = static_cast<int>(std::lround(field.x * scale));
+        const int fy = static_cast<int>(std::lround((w.size().y - field.y - field.height) * scale));
         int64_t uploads = stats.meshUploads, frames = stats.framesRendered;
         stats = {};
         stats.meshUploads = uploads;
@@ -164,7 +172,7 @@ struct RenderSystem::Impl {
         g.target.Resolve();
         if (capture) g.target.Read(*capture);
         if (present) {
-            g.target.BlitToWindow(dw, dh);
+            g.target.BlitToWindow(fx, fy, static_cast<int>(full.x), static_cast<int>(full.y));
             w.SwapBuffers();
         }
         ++stats.framesRendered;
@@ -201,7 +209,9 @@ Window* RenderSystem::window() const { return impl_->window; }
 RenderSettings& RenderSystem::settings() { return impl_->settings; }
 const RenderSettings& RenderSystem::settings() const { return impl_->settings; }
 
-Vector2 RenderSystem::screenSize() const { return impl_->window ? impl_->window->size() : impl_->screen; }
+Vector2 RenderSystem::screenSize() const {
+    return impl_->window ? impl_->window->playfield().size() : impl_->screen;
+}
 
 void RenderSystem::SetScreenSize(Vector2 pixels) {
     impl_->screen = {std::max(1.f, std::round(pixels.x)), std::max(1.f, std::round(pixels.y))};

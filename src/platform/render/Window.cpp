@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <thread>
@@ -19,6 +20,7 @@
 #endif
 
 #include "platform/core/Log.h"
+#include "platform/render/GlxDrawable.h"
 
 namespace platform {
 
@@ -29,6 +31,11 @@ struct Window::Impl {
     std::string driver;
     bool quit = false, fullscreen = false, focused = true, hidden = false, vsync = false;
     Vector2 lastSize;
+    Vector2 size, drawable;  // as of the last Refresh
+    float widestAspect = 0;
+
+    // Reads the window's sizes now; once a frame and after every change made here.
+    void Refresh();
     std::vector<std::pair<SDL_FingerID, int>> fingers;  // SDL finger -> small id
     std::chrono::steady_clock::time_point nextFrame{};
 
@@ -156,24 +163,47 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
         SDL_GL_SetSwapInterval(0);
     m.fullscreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     m.hidden = options.hidden;
+    m.widestAspect = options.widestAspect;
+    m.Refresh();
     m.lastSize = w->size();
     return w;
 }
 
-Vector2 Window::size() const {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(impl_->window, &w, &h);
-    return {static_cast<float>(w), static_cast<float>(h)};
+Viewport Viewport::Fit(Vector2 window, float widestAspect) {
+    Viewport v{0, 0, window.x, window.y};
+    if (widestAspect > 0 && window.y > 0 && window.x > window.y * widestAspect) {
+        v.width = std::round(window.y * widestAspect);
+        v.x = std::floor((window.x - v.width) / 2);
+    }
+    return v;
 }
 
-Vector2 Window::drawableSize() const {
+Vector2 Window::size() const { return impl_->size; }
+Vector2 Window::drawableSize() const { return impl_->drawable; }
+
+void Window::Impl::Refresh() {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
-    return {static_cast<float>(w), static_cast<float>(h)};
+    SDL_GetWindowSize(window, &w, &h);
+    int sw = 0, sh = 0;
+    SDL_GL_GetDrawableSize(window, &sw, &sh);
+    size = {static_cast<float>(w), static_cast<float>(h)};
+    drawable = {static_cast<float>(sw), static_cast<float>(sh)};
+    // SDL takes a full-screen switch as done; with no window manager to carry it out the window
+    // keeps its size: the X server's drawable tells.
+    int dw = 0, dh = 0;
+    if (driver == "x11" && SDL_GL_GetCurrentWindow() == window && GlxDrawableSize(&dw, &dh) &&
+        (dw != sw || dh != sh)) {
+        const float scale = w > 0 && sw > 0 ? static_cast<float>(sw) / static_cast<float>(w) : 1.f;
+        drawable = {static_cast<float>(dw), static_cast<float>(dh)};
+        size = {std::round(drawable.x / scale), std::round(drawable.y / scale)};
+    }
 }
+
+Viewport Window::playfield() const { return Viewport::Fit(size(), impl_->widestAspect); }
 
 void Window::SetSize(int width, int height) {
     SDL_SetWindowSize(impl_->window, std::max(1, width), std::max(1, height));
+    impl_->Refresh();
     Vector2 now = size();
     if (now != impl_->lastSize) {
         impl_->lastSize = now;
@@ -191,10 +221,12 @@ bool Window::hidden() const { return impl_->hidden; }
 bool Window::vsyncActive() const { return impl_->vsync; }
 
 void Window::SetFullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
         impl_->fullscreen = on;
-    else
+        impl_->Refresh();
+    } else {
         Log::Warning(std::string("Window: full screen is not available (") + SDL_GetError() + ")");
+    }
 }
 
 void Window::MakeCurrent() { SDL_GL_MakeCurrent(impl_->window, impl_->gl); }
@@ -223,8 +255,11 @@ void Window::PaceFrame(int targetFps) {
 
 bool Window::PollEvents(std::vector<InputEvent>& out) {
     Impl& m = *impl_;
+    m.Refresh();
     Vector2 win = size();
-    auto pointer = [&](float x, float y) { return Vector2(x, win.y - y); };
+    Viewport field = playfield();
+    // Window pixels from the top left to the playfield's pixels from its bottom left.
+    auto pointer = [&](float x, float y) { return Vector2(x - field.x, field.y + field.height - y); };
     auto mouseButton = [](uint8_t b) {
         return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : b - 1;
     };
@@ -265,7 +300,9 @@ bool Window::PollEvents(std::vector<InputEvent>& out) {
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED: {
+                        m.Refresh();
                         win = size();
+                        field = playfield();
                         if (win != m.lastSize) {
                             m.lastSize = win;
                             OnResized.Raise(win);

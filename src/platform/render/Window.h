@@ -22,6 +22,18 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     std::filesystem::path icon{};  // a PNG for the title bar and task bar; none when empty or unreadable
+    // The widest width:height the picture may take: a wider window shows it centred between
+    // bars on the sides (0: the picture fills the window).
+    float widestAspect = 0;
+};
+
+// Where the picture sits in the window, in window pixels from the top left corner.
+struct Viewport {
+    float x = 0, y = 0, width = 0, height = 0;
+    Vector2 size() const { return {width, height}; }
+    bool operator==(const Viewport&) const = default;
+    // The centred part of a `window` no wider than widestAspect (0: all of it).
+    static Viewport Fit(Vector2 window, float widestAspect);
 };
 
 class Window {
@@ -35,10 +47,14 @@ public:
     // A real display (X11 or Wayland) is reachable; checked without starting SDL video.
     static bool DisplayAvailable();
 
-    // Window pixels (what input and the UI use) and drawable pixels (what GL renders; larger on
-    // high-DPI screens).
+    // Window pixels and drawable pixels (what GL renders; larger on high-DPI screens), as the
+    // window really is: a full-screen switch that no window manager carried out keeps the old
+    // size, whatever SDL believes.
     Vector2 size() const;
     Vector2 drawableSize() const;
+    // The part of the window the picture fills and input is measured in (what the UI and the
+    // camera use): all of it, or a centred portrait band (WindowOptions::widestAspect).
+    Viewport playfield() const;
     float pixelScale() const { return size().x > 0 ? drawableSize().x / size().x : 1.f; }
     void SetSize(int width, int height);
     const std::string& videoDriver() const;

@@ -1,6 +1,7 @@
 // The window under SDL's offscreen driver: sizes, SDL events becoming InputEvents (y flipped,
 // touches scaled to window pixels, small finger ids), its own handling of window keys and events,
-// the same image in a window as in a hidden capture, and headless worlds leaving SDL video alone.
+// the same image in a window as in a hidden capture, a portrait playfield between bars in a wide
+// window, and headless worlds leaving SDL video alone.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -210,6 +211,24 @@ TEST(Window, ReportsResizes) {
     EXPECT_EQ(w->drawableSize(), Vector2(300, 500));
 }
 
+TEST(Viewport, APortraitPlayfieldIsCentredBetweenBarsOnlyInAWiderWindow) {
+    struct Row {
+        Vector2 window;
+        float widest;
+        Viewport want;
+    } rows[] = {
+        {{540, 960}, 9.f / 16, {0, 0, 540, 960}},       // exactly portrait: no bars
+        {{540, 1200}, 9.f / 16, {0, 0, 540, 1200}},     // narrower: it fills the window
+        {{900, 600}, 9.f / 16, {281, 0, 338, 600}},     // landscape: bars on both sides
+        {{1280, 1024}, 9.f / 16, {352, 0, 576, 1024}},  // a full screen
+        {{601, 960}, 9.f / 16, {30, 0, 540, 960}},      // one pixel too wide: the odd one goes right
+        {{900, 600}, 0, {0, 0, 900, 600}},              // no limit
+        {{0, 0}, 9.f / 16, {0, 0, 0, 0}},               // minimised
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(Viewport::Fit(r.window, r.widest), r.want) << r.window.x << "x" << r.window.y;
+}
+
 TEST(Window, PacesFramesWithoutVsync) {
     auto w = OpenOrFail({.hidden = true});
     ASSERT_TRUE(w);
@@ -264,6 +283,40 @@ TEST(Window, AWindowShowsTheSameImageAsAHeadlessCapture) {
     ASSERT_EQ(captured.width(), 320);
     ASSERT_EQ(shown.height(), captured.height());
     EXPECT_TRUE(shown.pixels() == captured.pixels());
+}
+
+TEST(Window, AWideWindowDrawsAndTakesInputInItsCentredPlayfield) {
+    auto w = OpenOrFail({.width = 900, .height = 600, .widestAspect = 9.f / 16});
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->playfield(), (Viewport{281, 0, 338, 600}));
+    std::vector<InputEvent> out;
+    w->PollEvents(out);
+    out.clear();
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = CurrentWindowId();
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 281 + 10;
+    e.button.y = 590;
+    SDL_PushEvent(&e);
+    w->PollEvents(out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].position, Vector2(10, 10));  // from the playfield's bottom left
+
+    World world(WorldOptions{.headless = false});
+    BuildScene(world);
+    RenderSystem& rs = world.System<RenderSystem>();
+    rs.SetWindow(w.get());
+    EXPECT_EQ(rs.screenSize(), Vector2(338, 600));
+    world.Step(1);
+    Image shown;
+    ASSERT_TRUE(rs.CaptureImage(shown));
+    EXPECT_EQ(shown.width(), 338);
+    EXPECT_EQ(shown.height(), 600);
+    // Resized to portrait, the bars go.
+    w->SetSize(540, 960);
+    EXPECT_EQ(rs.screenSize(), Vector2(540, 960));
+    rs.SetWindow(nullptr);
 }
 
 TEST(Window, ClosingBeforeItsWorldDetachesFromTheRenderer) {
