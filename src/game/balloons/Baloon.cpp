@@ -42,9 +42,10 @@ void Baloon::OnFirstFrame() {
 }
 
 void Baloon::OnPhysicsTick() {
-    const platform::Vector3 lift = -gravity * gravityMultiplier;  // an acceleration: whatever the mass
+    // A steady acceleration, whatever the mass: a balloon pressed against the door may sleep.
+    const platform::Vector3 lift = -gravity * gravityMultiplier;
     for (auto& ref : rbBaloons)
-        if (platform::Rigidbody* rb = ref.Get()) rb->AddForce(lift, platform::ForceMode::Acceleration);
+        if (platform::Rigidbody* rb = ref.Get()) rb->SetConstantAcceleration(lift);
     if (transform().position().y > removeAboveHeight)
         if (platform::SceneObject* root = mainObject.Get()) world().Destroy(root);
 }

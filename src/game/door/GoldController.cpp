@@ -16,17 +16,23 @@ namespace Game::Scripts {
 void GoldController::OnActivate() {
     CurrentLevelManager::Instance()->OnLevelFinishBeforeAction.Subscribe(
         this, &GoldController::OnLevelFinishBefore);
+    watched_ = rb;
+    if (auto* body = watched_.Get()) body->OnMoved.Subscribe(this, &GoldController::CheckHeight);
 }
 
 void GoldController::OnDeactivate() {
     if (auto* hub = CurrentLevelManager::Existing())
         hub->OnLevelFinishBeforeAction.Unsubscribe(this, &GoldController::OnLevelFinishBefore);
+    if (auto* body = watched_.Get()) body->OnMoved.Unsubscribe(this, &GoldController::CheckHeight);
+    watched_ = nullptr;
 }
 
 void GoldController::ManuelStart() {
     randomValue = platform::Random::Range(0.5f, 3.f);
     gravity = world().System<platform::PhysicsWorld>().settings().gravity();
+    if (auto* body = rb.Get()) body->SetConstantAcceleration(gravity * gravityMultiplier);
     sceneObject().SetLayer(kPileLayer);
+    world().System<GoldLedger>().CheckNextFrame(*this);
     for (auto& look : visualObjects)
         if (auto* o = look.Get()) o->SetActive(false);
     if (visualObjects.empty()) return;
@@ -38,11 +44,7 @@ void GoldController::ManuelStart() {
     meshFilter = meshRenderer ? meshRenderer->mesh : platform::Mesh{};
 }
 
-void GoldController::OnPhysicsTick() {
-    if (auto* body = rb.Get()) body->AddForce(gravity * gravityMultiplier, platform::ForceMode::Acceleration);
-}
-
-void GoldController::OnFrame() {
+void GoldController::CheckHeight() {
     if (transform().position().y < randomValue) Cash();
 }
 

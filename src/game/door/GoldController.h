@@ -1,5 +1,7 @@
 // One pooled gold coin: piled behind its door on layer 14, falling free on layer 12 once the door
-// breaks, and cashed as a flying money image when it drops below its own random height.
+// breaks, and cashed as a flying money image when it drops below its own random height. Its extra
+// weight is a steady acceleration on its body and its height is checked when the body moves, so a
+// coin resting in the pile costs nothing.
 #pragma once
 
 #include <vector>
@@ -36,15 +38,18 @@ public:
     // The door has just placed this coin at its gold spawn point.
     void ManuelStart();
     void OnLevelFinishBefore();
+    // Cashes the coin when it is below its height: after each move of its body, and once at the
+    // frame after it is placed.
+    void CheckHeight();
 
 protected:
     void OnActivate() override;
     void OnDeactivate() override;
-    void OnPhysicsTick() override;
-    void OnFrame() override;
 
 private:
     void Cash();
+
+    platform::Ref<platform::Rigidbody> watched_;  // the body whose moves it listens to
 };
 
 }  // namespace Game::Scripts

@@ -16,6 +16,9 @@ PhysicsWorld::Impl::Impl(World& w, PhysicsSettings& s) : world(w), settings(s) {
     for (int l = 0; l < PhysicsSettings::kLayerCount; ++l) appliedMasks[l] = settings.CollisionMask(l);
     // Determinism: one thread, one fixed step, no random solver order.
     dynamics.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    // Bounds of sleeping and static objects only change when the wrapper moves them, and it
+    // updates them then.
+    dynamics.setForceUpdateAllAabbs(false);
     pairs.reserve(256);
     current.reserve(256);
     next.reserve(256);
@@ -128,6 +131,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     CollectPairs();
     DiffPairs();
     Deliver();
+    DeliverMoves();
 }
 
 // ---- PhysicsWorld --------------------------------------------------------------------------

@@ -68,6 +68,7 @@ private:
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
     void BodyPropertiesChanged(Rigidbody& rb);
+    void BodyGravityChanged(Rigidbody& rb);
     Vector3 BodyVelocity(const Rigidbody& rb, bool angular);
     void SetBodyVelocity(Rigidbody& rb, Vector3 v, bool angular);
     Vector3 BodyPosition(const Rigidbody& rb);

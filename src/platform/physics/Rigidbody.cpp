@@ -43,6 +43,12 @@ void Rigidbody::SetUseGravity(bool use) {
     PropertiesChanged();
 }
 
+void Rigidbody::SetConstantAcceleration(Vector3 acceleration) {
+    if (acceleration == constantAcceleration_) return;
+    constantAcceleration_ = acceleration;
+    if (physics_ && slot_ >= 0) physics_->BodyGravityChanged(*this);
+}
+
 void Rigidbody::SetKinematic(bool kinematic) { isKinematic_ = kinematic; }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints c) {

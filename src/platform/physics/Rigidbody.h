@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
@@ -50,6 +51,11 @@ public:
     void SetAngularDrag(float drag);
     bool useGravity() const { return useGravity_; }
     void SetUseGravity(bool use);
+    // A steady acceleration on top of gravity (metres per second squared, whatever the mass), with
+    // or without useGravity: extra weight, or lift. Unlike an AddForce every step it lets the body
+    // rest and sleep where it settles; setting a new value wakes it.
+    Vector3 constantAcceleration() const { return constantAcceleration_; }
+    void SetConstantAcceleration(Vector3 acceleration);
     // A kinematic body follows its transform and MovePosition; it pushes others but nothing pushes
     // it. The switch takes effect at the next step; making a body non-kinematic releases it.
     bool isKinematic() const { return isKinematic_; }
@@ -80,6 +86,10 @@ public:
     // Stops the body and lets it sleep until something touches or wakes it.
     void Sleep();
 
+    // Raised after each physics step that moved the body (an awake body), once the step's contact
+    // reports are delivered: the way to watch where a body goes without asking every frame.
+    Event<> OnMoved;
+
 protected:
     void OnActivate() override;
     void OnDeactivate() override;
@@ -95,6 +105,7 @@ private:
     float drag_ = 0.f;
     float angularDrag_ = 0.05f;
     bool useGravity_ = true;
+    Vector3 constantAcceleration_;
     bool isKinematic_ = false;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     Vector3 velocity_, angularVelocity_;  // held until the body enters the simulation

@@ -174,8 +174,12 @@ void PhysicsWorld::Impl::ResolveAttachments() {
 }
 
 void PhysicsWorld::Impl::ApplyGravity(BodyRec& b) {
-    const bool on = b.rb->useGravity_ && !b.kinematic;
-    b.body->setGravity(on ? Bt(settings.gravity()) : btVector3(0, 0, 0));
+    if (b.kinematic) {
+        b.body->setGravity(btVector3(0, 0, 0));
+        return;
+    }
+    const Vector3 g = b.rb->useGravity_ ? settings.gravity() : Vector3{};
+    b.body->setGravity(Bt(b.rb->constantAcceleration_ == Vector3{} ? g : g + b.rb->constantAcceleration_));
 }
 
 void PhysicsWorld::Impl::ApplyFactors(BodyRec& b) {
@@ -217,7 +221,10 @@ void PhysicsWorld::Impl::ApplyKinematicState(BodyRec& b) {
         b.body->setLinearVelocity(btVector3(0, 0, 0));
         b.body->setAngularVelocity(btVector3(0, 0, 0));
         b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
-        b.body->forceActivationState(DISABLE_DEACTIVATION);
+        // It may sleep while it stands still, so that what rests on it can sleep too; every
+        // move wakes it.
+        b.body->forceActivationState(ACTIVE_TAG);
+        b.body->activate(true);
     } else {
         // Released: it starts from rest, whatever it was moved at.
         b.body->setLinearVelocity(btVector3(0, 0, 0));
@@ -252,7 +259,8 @@ void PhysicsWorld::Impl::PlaceTriggers(BodyRec& b, int bodySlot) {
         obj->setUserIndex(s);
         obj->setUserIndex2(kKindCollider);
         obj->setUserIndex3(bodySlot);
-        obj->forceActivationState(DISABLE_DEACTIVATION);
+        // Awake while its body is (SyncTriggers): a sleeping body's triggers cost no pair tests.
+        obj->forceActivationState(b.body->isActive() ? ACTIVE_TAG : ISLAND_SLEEPING);
         SceneObject& o = r.collider->sceneObject();
         r.layer = o.layer();
         r.layerVersion = o.layerVersion();
@@ -267,6 +275,17 @@ void PhysicsWorld::Impl::MoveTriggers(BodyRec& b) {
     for (int s : b.triggers) {
         ColliderRec& r = C(s);
         if (r.object) r.object->setWorldTransform(w * r.local);
+    }
+}
+
+void PhysicsWorld::Impl::SyncTriggers(BodyRec& b) {
+    if (b.triggers.empty()) return;
+    const bool awake = b.body->isActive();
+    for (int s : b.triggers) {
+        btCollisionObject* o = C(s).object.get();
+        if (!o || o->isActive() == awake) continue;
+        o->forceActivationState(awake ? ACTIVE_TAG : ISLAND_SLEEPING);
+        if (!awake) dynamics.updateSingleAabb(o);  // where it was last moved to
     }
 }
 
@@ -409,7 +428,7 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
 void PhysicsWorld::Impl::Teleport(BodyRec& b, const btTransform& pose) {
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
-    if (!b.kinematic) b.body->activate(true);
+    b.body->activate(true);
     MoveTriggers(b);
 }
 
@@ -466,6 +485,7 @@ void PhysicsWorld::Impl::PreStepBodies() {
                 // Only the world transform moves: Bullet derives the step's velocity from the
                 // interpolation transform it left behind.
                 b.body->setWorldTransform(btTransform(q, p) * b.localPose);
+                b.body->activate(true);
                 MoveTriggers(b);
                 b.movePos = b.moveRot = false;
                 b.moved = true;
@@ -474,6 +494,7 @@ void PhysicsWorld::Impl::PreStepBodies() {
             b.preVelocity = b.body->getLinearVelocity();
         }
         b.wasActive = b.body->isActive();
+        SyncTriggers(b);
     }
 }
 
@@ -514,14 +535,20 @@ void PhysicsWorld::Impl::PostStepBodies() {
     for (int pass = 0; pass < 2; ++pass) {
         for (auto& b : bodies) {
             if (!b.body || b.nested != (pass == 1)) continue;
+            const bool awake = b.body->isActive();
+            // Bullet keeps only awake objects' bounds current: this one's last move counts.
+            if (b.wasActive && !awake) dynamics.updateSingleAabb(b.body.get());
+            bool write = b.wasActive || awake;
             if (b.kinematic) {
-                if (!b.moved) continue;
+                write = b.moved;
                 b.moved = false;
-            } else if (!b.wasActive && !b.body->isActive()) {
-                continue;
             }
-            WriteTransform(b);
-            MoveTriggers(b);
+            if (write) {
+                WriteTransform(b);
+                MoveTriggers(b);
+                if (!b.rb->OnMoved.Empty()) moved.emplace_back(b.rb);
+            }
+            if (write || b.wasActive != awake) SyncTriggers(b);
         }
     }
     for (auto& b : bodies) {
@@ -590,6 +617,16 @@ void PhysicsWorld::BodyPropertiesChanged(Rigidbody& rb) {
     m.ApplyDamping(b);
     m.ApplyGravity(b);
     m.ApplyFactors(b);
+    if (!b.kinematic) b.body->activate(true);
+}
+
+void PhysicsWorld::BodyGravityChanged(Rigidbody& rb) {
+    Impl& m = *impl_;
+    m.Sync();
+    if (rb.slot_ < 0) return;
+    Impl::BodyRec& b = m.B(rb.slot_);
+    if (!b.body) return;
+    m.ApplyGravity(b);
     if (!b.kinematic) b.body->activate(true);
 }
 

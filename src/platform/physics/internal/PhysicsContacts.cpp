@@ -5,8 +5,20 @@
 namespace platform {
 using namespace bullet;
 
+bool PhysicsWorld::Impl::Awake(int slot) {
+    const ColliderRec& r = C(slot);
+    const btCollisionObject* o = r.object ? r.object.get() : r.body >= 0 ? B(r.body).body.get() : nullptr;
+    return !o || o->isActive();
+}
+
 void PhysicsWorld::Impl::CollectPairs() {
     current.clear();
+    // Bullet leaves a manifold between two sleeping objects as it was: its pairs stand unchanged.
+    for (const Pair& p : pairs)
+        if (!Awake(p.a) && !Awake(p.b)) {
+            current.push_back(p);
+            current.back().manifold = nullptr;
+        }
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -14,6 +26,7 @@ void PhysicsWorld::Impl::CollectPairs() {
         if (points == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        if (!o0->isActive() && !o1->isActive()) continue;
         uint64_t last = ~0ull;
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
@@ -210,6 +223,14 @@ void PhysicsWorld::Impl::Deliver() {
 
 // A collider leaving the simulation ends its trigger overlaps now, while it still exists:
 // its pairs go and the exits owed are queued for DeliverExits.
+void PhysicsWorld::Impl::DeliverMoves() {
+    if (moved.empty()) return;
+    moving.swap(moved);
+    for (auto& r : moving)
+        if (Rigidbody* rb = r.Get(); rb && rb->isActiveAndEnabled()) rb->OnMoved.Raise();
+    moving.clear();
+}
+
 void PhysicsWorld::Impl::EndPairsOf(int slot) {
     if (exitPool.size() <= exitDepth) exitPool.resize(exitDepth + 1);
     auto& exits = exitPool[exitDepth];

@@ -32,10 +32,9 @@ constexpr int kKindCollider = 1;
 // so resting contacts do not flicker.
 constexpr float kCollisionTouch = 0.005f;
 constexpr float kMaxRayLength = 1e5f;
-// A body may sleep once its kinetic energy per unit mass stays below this, each part on its own:
-// 0.1 m/s, and an angular speed that depends on how the mass is spread.
-constexpr float kSleepEnergy = 0.005f;
-constexpr float kSleepLinear = 0.1f;  // sqrt(2 * kSleepEnergy)
+// Bullet's own linear sleep threshold (held for its 2 s): a settled pile with a few slowly rolling
+// coins rests, and so does a balloon pressed against the door.
+constexpr float kSleepLinear = 0.8f;
 
 inline btVector3 Bt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
 inline btQuaternion Bt(Quaternion q) { return btQuaternion(q.x, q.y, q.z, q.w); }
@@ -44,10 +43,12 @@ inline Quaternion Quat(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w
 inline btTransform WorldPose(const Transform& t) { return btTransform(Bt(t.rotation()), Bt(t.position())); }
 inline btTransform Offset(Vector3 p) { return btTransform(btQuaternion::getIdentity(), Bt(p)); }
 
-// Small light parts jitter at angular speeds that a large body would show as turning.
+// The spin whose rim speed is the linear threshold, from Bullet's 1 rad/s for bodies of a metre
+// and more up to 3 rad/s for small coins: a small ball rolling slowly on a pile counts as at rest.
 inline float SleepAngular(const btVector3& unitInertia) {
-    const float perMass = (unitInertia.x() + unitInertia.y() + unitInertia.z()) / 3.f;
-    return std::clamp(std::sqrt(2.f * kSleepEnergy / std::max(perMass, 1e-6f)), 0.05f, 2.f);
+    const float perMass = (unitInertia.x() + unitInertia.y() + unitInertia.z()) / 3.f;  // 0.4 r^2 for a ball
+    const float radius = std::sqrt(std::max(perMass, 1e-6f) / 0.4f);
+    return std::clamp(kSleepLinear / radius, 1.f, 3.f);
 }
 
 inline int GroupOf(int layer) { return static_cast<int>(1u << static_cast<unsigned>(layer)); }
@@ -208,6 +209,7 @@ struct PhysicsWorld::Impl {
     size_t exitDepth = 0;
     size_t deliverDepth = 0;
     std::vector<Ref<ConfigurableJoint>> broken, breaking;
+    std::vector<Ref<Rigidbody>> moved, moving;  // bodies with OnMoved listeners that this step moved
 
     Impl(World& w, PhysicsSettings& s);
     ~Impl();
@@ -264,6 +266,8 @@ struct PhysicsWorld::Impl {
     bool HasBodyAbove(const SceneObject& o);
     void PlaceTriggers(BodyRec& b, int bodySlot);
     void MoveTriggers(BodyRec& b);
+    // A body's triggers sleep and wake with it.
+    void SyncTriggers(BodyRec& b);
     void RecordPartVersions(BodyRec& b);
     bool PartsMoved(BodyRec& b);
     void RebuildBody(int slot);
@@ -290,6 +294,8 @@ struct PhysicsWorld::Impl {
     // ---- contact reports (PhysicsContacts.cpp) -------------------------------------------------
 
     static uint64_t Key(int a, int b) { return (static_cast<uint64_t>(a) << 32) | static_cast<uint32_t>(b); }
+    // False when the Bullet object holding the collider sleeps (statics always do).
+    bool Awake(int colliderSlot);
     void CollectPairs();
     void FillCollision(ContactEvent& ev, const Pair& p);
     void DiffPairs();
@@ -302,6 +308,7 @@ struct PhysicsWorld::Impl {
     void DeliverSide(const Ref<Collider>& selfRef, const Ref<Collider>& otherRef, EventKind kind,
                      const ContactEvent& ev, bool sideA);
     void Deliver();
+    void DeliverMoves();
     // A collider leaving the simulation ends its trigger overlaps now, while it still exists:
     // its pairs go and the exits owed are queued for DeliverExits.
     void EndPairsOf(int slot);
