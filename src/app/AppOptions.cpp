@@ -111,6 +111,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
                              return {};
                          },
                          "WxH");
+    cli.add_option("--clock-offset", o.clockOffset,
+                   "Seconds added to the wall clock, as if that much time had passed since the last run");
     cli.add_flag("--set-dev-code", o.setDevCode,
                  "Read a new developer code from standard input (twice) and store it");
     std::string timeline;

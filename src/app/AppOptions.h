@@ -31,6 +31,8 @@ struct AppOptions {
     double timelineEvery = 10.0;
     // Only warnings and errors on stderr, and no progress lines.
     bool quiet = false;
+    // Seconds added to the wall clock (offline time is measured on it): "three hours have passed".
+    double clockOffset = 0;
 };
 
 // Parses argv; on --help prints usage and returns 0 in exitCode; on a bad option prints the usage

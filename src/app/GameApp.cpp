@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/core/Random.h"
+#include "platform/core/WallClock.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
@@ -63,6 +64,7 @@ bool GameApp::Setup() {
     platform::WorldOptions wo;
     wo.headless = options_.headless;
     world_ = std::make_unique<platform::World>(wo);
+    world_->System<platform::WallClock>().SetOffset(options_.clockOffset);
     auto& storage = world_->System<platform::StorageSystem>();
     storage.Open(platform::DataFolder::Resolve(options_.dataDir));
     // Ad keys, developer devices and the developer code's hash: before any scene reads them.
@@ -124,6 +126,7 @@ void GameApp::AttachWindow() {
     });
     // The window going away or losing focus is a moment a phone would pause: keep progress safe.
     window_->OnVisibilityChanged.Subscribe(this, 0, [this](bool hidden) {
+        world_->ApplicationPause(hidden);
         if (hidden) world_->System<platform::StorageSystem>().SaveAll();
         world_->System<platform::SocialSdk>().OnWindowVisibilityChanged(hidden);
     });
@@ -235,6 +238,7 @@ int GameApp::Run() {
     if (options_.screenshot && !screenshotTaken_) TakeScreenshot();
     if (platform::QuitSignals::Requested())
         Log::Info("Quitting on signal " + std::to_string(platform::QuitSignals::Signal()));
+    world_->ApplicationQuit();  // behaviours keep what only they know, before the final save
     auto& storage = world_->System<platform::StorageSystem>();
     const bool saved = storage.SaveAll();
     if (timeline_ && !timeline_->Finish(*world_)) {

@@ -50,6 +50,8 @@ public:
     // Created, enabled and on an object active in hierarchy.
     bool isActiveAndEnabled() const { return active_; }
     bool started() const { return started_; }
+    // Its creation handler ran and its destruction handler has not.
+    bool created() const { return created_ && !destroyed_; }
 
     template <class T>
     T* GetComponent() const;
@@ -89,10 +91,16 @@ public:
     virtual void OnLateFrame() {}
     virtual void OnDeactivate() {}
     virtual void OnDestroyed() {}
+    // The application is about to quit (raised once, before the final save) or goes to the
+    // background (paused) and comes back; every created behaviour hears it, active or not.
+    virtual void OnApplicationQuit() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
     // Contact reports, delivered after each physics step.
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
+    // Every physics step while a trigger overlap lasts, after the step that reported its enter.
+    virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
 
 protected:

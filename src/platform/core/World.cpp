@@ -340,6 +340,38 @@ void World::ForEachObject(const std::function<void(SceneObject&)>& fn, bool incl
         for (auto& r : s->roots_) visit(visit, *r);
 }
 
+namespace {
+// Snapshot first: a handler may create or destroy objects.
+std::vector<Ref<Behaviour>> CreatedBehaviours(const World& w) {
+    std::vector<Ref<Behaviour>> out;
+    w.ForEachObject([&](SceneObject& o) {
+        for (auto& b : o.behaviours())
+            if (b->created()) out.emplace_back(b.get());
+    });
+    return out;
+}
+}  // namespace
+
+void World::ApplicationQuit() {
+    if (quitting_) return;
+    quitting_ = true;
+    World* previous = g_current;
+    g_current = this;
+    for (auto& r : CreatedBehaviours(*this))
+        if (Behaviour* b = r.Get(); b && b->created() && !b->destroyed_) b->OnApplicationQuit();
+    OnApplicationQuitAction.Raise();
+    g_current = previous;
+}
+
+void World::ApplicationPause(bool paused) {
+    World* previous = g_current;
+    g_current = this;
+    for (auto& r : CreatedBehaviours(*this))
+        if (Behaviour* b = r.Get(); b && b->created() && !b->destroyed_) b->OnApplicationPause(paused);
+    OnApplicationPauseAction.Raise(paused);
+    g_current = previous;
+}
+
 SceneObject* World::Find(std::string_view name) const {
     SceneObject* found = nullptr;
     ForEachObject(

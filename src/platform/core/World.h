@@ -114,6 +114,14 @@ public:
     void Frame(float unscaledDeltaTime);
     bool inFrame() const { return inFrame_; }
 
+    // Application quit and going to the background: every created behaviour's handler runs (active
+    // or not, in object order), then the event. Quit runs once; the app calls it before its final save.
+    void ApplicationQuit();
+    void ApplicationPause(bool paused);
+    bool quitting() const { return quitting_; }
+    Event<> OnApplicationQuitAction;
+    Event<bool> OnApplicationPauseAction;
+
     // Systems, made on first request, in request order.
     template <class T>
     T& System();
@@ -184,6 +192,7 @@ private:
     TimeState time_;
     double physicsAccumulator_ = 0;
     bool inFrame_ = false;
+    bool quitting_ = false;
     int buildDepth_ = 0;
 
     std::vector<std::unique_ptr<Scene>> scenes_;  // [0] keeps objects across loads
