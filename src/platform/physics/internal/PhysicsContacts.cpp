@@ -107,6 +107,8 @@ void PhysicsWorld::Impl::DiffPairs() {
             Pair kept = pairs[i++];
             kept.manifold = current[k++].manifold;
             next.push_back(kept);
+            // A trigger overlap whose enter was heard reports that it lasts, every step.
+            if (kept.trigger && kept.notified) PushEvent(EventKind::TriggerStay, kept);
         }
     }
     pairs.swap(next);
@@ -185,6 +187,9 @@ void PhysicsWorld::Impl::DeliverSide(const Ref<Collider>& selfRef, const Ref<Col
             case EventKind::TriggerExit:
                 b->OnTriggerExit(*other);
                 break;
+            case EventKind::TriggerStay:
+                b->OnTriggerStay(*other);
+                break;
             case EventKind::CollisionEnter:
                 b->OnCollisionEnter(col);
                 break;
@@ -214,6 +219,7 @@ void PhysicsWorld::Impl::Deliver() {
         // An enter whose pair was dropped meanwhile (a side removed) is not delivered.
         Pair* p = FindPair(ev.key);
         if (!p) continue;
+        if (ev.kind == EventKind::TriggerStay && !p->notified) continue;
         p->notified = true;
         DeliverSide(ev.a, ev.b, ev.kind, ev, true);
         DeliverSide(ev.b, ev.a, ev.kind, ev, false);

@@ -159,7 +159,7 @@ struct PhysicsWorld::Impl {
         bool notified = false;  // enter delivered: an exit is owed
     };
 
-    enum class EventKind : uint8_t { TriggerEnter, TriggerExit, CollisionEnter };
+    enum class EventKind : uint8_t { TriggerEnter, TriggerExit, CollisionEnter, TriggerStay };
     struct ContactEvent {
         EventKind kind;
         uint64_t key = 0;
