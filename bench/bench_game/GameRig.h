@@ -57,6 +57,7 @@ public:
         world = std::make_unique<platform::World>(wo);
         auto& storage = world->System<platform::StorageSystem>();
         storage.Open(data);
+        storage.WriteInBackground(true);  // as the game does
         world->System<platform::DeploymentSystem>().Open(
             data,
             VorletGame::Events::SettingsAssets::Folder() / platform::DeploymentSettings::kExampleFileName);

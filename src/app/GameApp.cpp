@@ -67,6 +67,7 @@ bool GameApp::Setup() {
     world_->System<platform::WallClock>().SetOffset(options_.clockOffset);
     auto& storage = world_->System<platform::StorageSystem>();
     storage.Open(platform::DataFolder::Resolve(options_.dataDir));
+    storage.WriteInBackground(true);
     // Ad keys, developer devices and the developer code's hash: before any scene reads them.
     auto& deployment = world_->System<platform::DeploymentSystem>();
     if (options_.deployment)

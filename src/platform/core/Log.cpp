@@ -1,6 +1,9 @@
 #include "platform/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace platform {
@@ -15,6 +18,32 @@ struct Registry {
 Registry& Reg() {
     static Registry r;
     return r;
+}
+
+// The thread that runs static initialisation is the main thread.
+const std::thread::id g_mainThread = std::this_thread::get_id();
+
+struct Deferred {
+    std::mutex mutex;
+    std::vector<LogLine> lines;
+    std::atomic<bool> any{false};
+};
+
+Deferred& Later() {
+    static Deferred d;
+    return d;
+}
+
+void Deliver(LogLevel level, std::string_view text) {
+    Registry& r = Reg();
+    if (level >= r.echoLevel)
+        std::fprintf(stderr, "[%s] %.*s\n", Log::LevelName(level), static_cast<int>(text.size()),
+                     text.data());
+    if (r.listeners.empty()) return;
+    LogLine line{level, std::string(text)};
+    // Snapshot: a listener may add or remove listeners.
+    auto snapshot = r.listeners;
+    for (auto& [id, fn] : snapshot) fn(line);
 }
 
 }  // namespace
@@ -32,14 +61,27 @@ const char* Log::LevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-    Registry& r = Reg();
-    if (level >= r.echoLevel)
-        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
-    if (r.listeners.empty()) return;
-    LogLine line{level, std::string(text)};
-    // Snapshot: a listener may add or remove listeners.
-    auto snapshot = r.listeners;
-    for (auto& [id, fn] : snapshot) fn(line);
+    if (std::this_thread::get_id() != g_mainThread) {
+        Deferred& d = Later();
+        std::lock_guard lock(d.mutex);
+        d.lines.push_back({level, std::string(text)});
+        d.any = true;
+        return;
+    }
+    DeliverDeferred();
+    Deliver(level, text);
+}
+
+void Log::DeliverDeferred() {
+    Deferred& d = Later();
+    if (!d.any.load(std::memory_order_acquire)) return;
+    std::vector<LogLine> lines;
+    {
+        std::lock_guard lock(d.mutex);
+        lines.swap(d.lines);
+        d.any = false;
+    }
+    for (const LogLine& l : lines) Deliver(l.level, l.text);
 }
 
 int Log::AddListener(Listener listener) {

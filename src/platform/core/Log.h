@@ -1,5 +1,7 @@
 // The engine log: info, warning and error lines, echoed to stderr and handed to listeners
-// (tests capture them; the debug console keeps them). Main thread only.
+// (tests capture them; the debug console keeps them). Listeners run on the main thread: a line
+// written on another thread (the storage writer) waits there until the main thread writes a line
+// or calls DeliverDeferred().
 #pragma once
 
 #include <functional>
@@ -24,6 +26,8 @@ public:
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
     static void Write(LogLevel level, std::string_view text);
+    // Hands lines written on other threads to stderr and the listeners. Main thread.
+    static void DeliverDeferred();
 
     // Returns an id for RemoveListener.
     static int AddListener(Listener listener);

@@ -10,6 +10,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/BackgroundWriter.h"
 #include "platform/storage/JsonText.h"
 #include "platform/storage/SaveValue.h"
 
@@ -32,12 +33,51 @@ bool Same(const V& a, const V& b) {
 
 }  // namespace
 
+PreferenceStore::PreferenceStore() = default;
+
 PreferenceStore::~PreferenceStore() {
     if (dirty_ && !file_.empty()) Save();
+    writer_.reset();  // the last background write lands first
+}
+
+void PreferenceStore::WriteInBackground(bool on) {
+    if (!on && writer_) {
+        writer_->WaitFor(submitted_);
+        CollectBackground();
+        writer_.reset();
+    }
+    background_ = on;
+}
+
+void PreferenceStore::CollectBackground() {
+    if (!writer_) return;
+    const BackgroundWriter::Outcome o = writer_->Last();
+    if (o.ticket <= collected_) return;
+    collected_ = o.ticket;
+    Log::DeliverDeferred();
+    if (o.ok) {
+        ++writeCount_;
+        retryDelay_ = retryWait_ = 0;
+    } else if (o.ticket == submitted_) {
+        // The newest contents did not land: write them again, after the usual wait.
+        dirty_ = true;
+        Failed();
+    }
+}
+
+void PreferenceStore::Failed() {
+    retryDelay_ = std::clamp(retryDelay_ * 2, 1, kMaxRetryFrames);
+    retryWait_ = retryDelay_;
 }
 
 bool PreferenceStore::Open(const std::filesystem::path& file) {
     if (dirty_ && !file_.empty()) Save();
+    if (writer_) {
+        writer_->WaitFor(submitted_);
+        CollectBackground();
+        writer_.reset();
+        submitted_ = collected_ = 0;
+    }
     file_ = file;
     values_.clear();
     reported_.clear();
@@ -155,9 +195,17 @@ bool PreferenceStore::Save() {
         dirty_ = false;
         return true;
     }
+    if (writer_) {
+        // In order after what the writer already has, and waited for.
+        text_ = ToText();
+        submitted_ = writer_->Submit(text_);
+        const BackgroundWriter::Outcome o = writer_->WaitFor(submitted_);
+        dirty_ = false;
+        CollectBackground();
+        return o.ok;
+    }
     if (!AtomicFile::Write(file_, ToText())) {
-        retryDelay_ = std::clamp(retryDelay_ * 2, 1, kMaxRetryFrames);
-        retryWait_ = retryDelay_;
+        Failed();
         return false;
     }
     ++writeCount_;
@@ -167,12 +215,20 @@ bool PreferenceStore::Save() {
 }
 
 void PreferenceStore::FlushIfDirty() {
+    CollectBackground();
     if (!dirty_) return;
     if (retryWait_ > 0) {
         --retryWait_;
         return;
     }
-    Save();
+    if (!background_ || file_.empty()) {
+        Save();
+        return;
+    }
+    if (!writer_) writer_ = std::make_unique<BackgroundWriter>(file_);
+    text_ = ToText();
+    submitted_ = writer_->Submit(text_);
+    dirty_ = false;
 }
 
 std::string PreferenceStore::ToText() const {

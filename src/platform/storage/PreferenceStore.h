@@ -1,21 +1,25 @@
 // The preference store: ints, floats and strings by key, kept in prefs.json. Sets only mark the store
 // dirty; the frame loop calls FlushIfDirty() once at the end of each frame, so a frame costs at most one
-// atomic write. Depends on AtomicFile, JsonText and Log. Main thread only.
+// atomic write, or with WriteInBackground one hand-over to a writer thread. Depends on AtomicFile,
+// BackgroundWriter, JsonText and Log. Main thread only.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 
 namespace platform {
 
+class BackgroundWriter;
+
 class PreferenceStore {
 public:
     // In memory only until Open(): nothing is written.
-    PreferenceStore() = default;
+    PreferenceStore();
     // Writes pending changes (quit).
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -41,8 +45,13 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes now. On failure the error is logged and the store stays dirty with its values kept.
+    // Writes now (waiting for a background write to land). On failure the error is logged and the
+    // store stays dirty with its values kept.
     bool Save();
+    // The frame flush hands the contents to a writer thread instead of writing them itself; the
+    // outcome is taken up at the next flush (a failure makes the store dirty again and waits as
+    // below). Save(), Open() and the destructor still wait until the file is on disk.
+    void WriteInBackground(bool on);
     bool Dirty() const { return dirty_; }
     // Once per frame: writes when something changed. After a failed write it waits 1, 2, 4, ... frames
     // (up to kMaxRetryFrames) before trying again, so a full disk does not log sixty errors a second.
@@ -62,7 +71,15 @@ private:
     std::string ToText() const;
     static bool FromText(const std::string& text, Map& out, std::string& error);
 
+    // Takes up finished background writes: counts them, or marks the store dirty after a failure.
+    void CollectBackground();
+    void Failed();
+
     Map values_;
+    bool background_ = false;
+    std::unique_ptr<BackgroundWriter> writer_;  // for file_, made at the first background flush
+    uint64_t submitted_ = 0, collected_ = 0;    // tickets
+    std::string text_;                          // the buffer handed to the writer
     std::filesystem::path file_;
     bool dirty_ = false;
     int writeCount_ = 0;

@@ -25,6 +25,9 @@ public:
     bool SaveAll();
 
     void OnEndOfFrame(World&) override { prefs_.FlushIfDirty(); }
+    // The game's frames hand the preference file to a writer thread instead of waiting on its fsync
+    // (SaveAll still waits). Tests that read the file after a frame leave it off.
+    void WriteInBackground(bool on) { prefs_.WriteInBackground(on); }
 
     // The current world's stores.
     static StorageSystem& Current();
