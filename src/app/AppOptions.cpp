@@ -123,6 +123,10 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
         ->check(kFinite & CLI::PositiveNumber)
         ->needs(tl);
     cli.add_flag("--quiet", o.quiet, "Only warnings and errors; no progress lines");
+    int simHz = 60;
+    auto* hz = cli.add_option("--sim-hz", simHz,
+                              "Headless frames per game second (default 60; 30 runs faster, not identically)")
+                   ->check(CLI::Range(10, 240));
     ShortHelp(cli);
     try {
         cli.parse(argc, argv);
@@ -148,6 +152,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     if (fill->count()) o.adFill = adFill;
     if (lat->count()) o.adLatency = adLatency;
     if (tl->count()) o.timeline = timeline;
+    if (hz->count()) o.simHz = simHz;
     if (size->count()) {
         int w = 0, h = 0;
         char x = 0;

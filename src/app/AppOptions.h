@@ -33,6 +33,8 @@ struct AppOptions {
     bool quiet = false;
     // Seconds added to the wall clock (offline time is measured on it): "three hours have passed".
     double clockOffset = 0;
+    // Headless frames per game second instead of 60 (a maker's faster, not identical, economy run).
+    std::optional<int> simHz;
 };
 
 // Parses argv; on --help prints usage and returns 0 in exitCode; on a bad option prints the usage

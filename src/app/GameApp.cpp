@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/AutoPlayer.h"
+#include "app/FrameTimes.h"
 #include "app/ProgressLine.h"
 #include "app/Summary.h"
 #include "app/Timeline.h"
@@ -63,6 +64,13 @@ bool GameApp::Setup() {
     }
     platform::WorldOptions wo;
     wo.headless = options_.headless;
+    // The maker's coarser economy step: headless frames of 1/simHz s (physics keeps its own step).
+    if (options_.simHz) {
+        if (options_.headless)
+            wo.fixedFrameTime = 1.f / static_cast<float>(*options_.simHz);
+        else
+            Log::Warning("--sim-hz applies to headless runs only; the window plays at its own rate");
+    }
     world_ = std::make_unique<platform::World>(wo);
     world_->System<platform::WallClock>().SetOffset(options_.clockOffset);
     auto& storage = world_->System<platform::StorageSystem>();
@@ -193,9 +201,15 @@ bool GameApp::StepFrame() {
         lastFrame_ = now;
         // A long stall (a dragged window, a breakpoint) must not fast-forward the game.
         world_->Frame(std::min(dt, 0.1f));
+        const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
+        const double render = world_->System<platform::RenderSystem>().lastRenderSeconds();
+        frameTimes_->Add(frame - render, render, true);
         window_->PaceFrame(world_->time().targetFrameRate);
     } else {
+        const auto start = std::chrono::steady_clock::now();
         world_->Step(1);
+        frameTimes_->Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0,
+                         false);
     }
     auto* script = world_->System<platform::InputSystem>().script();
     if (script && script->failed()) {
@@ -215,7 +229,9 @@ void GameApp::TakeScreenshot() {
     if (!world_->System<platform::RenderSystem>().Capture(*options_.screenshot)) failed_ = true;
 }
 
-void GameApp::PrintSummary() const { std::cout << SummaryLine(*world_, options_.seed) << std::endl; }
+void GameApp::PrintSummary() const {
+    std::cout << SummaryLine(*world_, options_.seed, frameTimes_.get()) << std::endl;
+}
 
 int GameApp::Run() {
     if (options_.setDevCode) {

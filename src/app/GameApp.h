@@ -10,6 +10,7 @@
 #include "platform/input/InputEvent.h"
 
 #include "app/AppOptions.h"
+#include "app/FrameTimes.h"
 
 namespace platform {
 class World;
@@ -42,6 +43,7 @@ private:
     // The window (and its GL context) outlives the world, whose renderer frees GL objects.
     std::unique_ptr<platform::Window> window_;
     std::unique_ptr<platform::World> world_;
+    std::unique_ptr<FrameTimes> frameTimes_ = std::make_unique<FrameTimes>();
     std::unique_ptr<Timeline> timeline_;
     std::unique_ptr<ProgressLine> progress_;
     std::vector<platform::InputEvent> events_;

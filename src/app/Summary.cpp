@@ -1,8 +1,10 @@
 #include "app/Summary.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "app/AutoPlayer.h"
+#include "app/FrameTimes.h"
 #include "game/balloons/PlatformManager.h"
 #include "game/balloons/SpawnManager.h"
 #include "game/balloons/WorkerMergeController.h"
@@ -21,7 +23,7 @@
 
 namespace app {
 
-std::string SummaryLine(platform::World& world, uint64_t seed) {
+std::string SummaryLine(platform::World& world, uint64_t seed, const FrameTimes* frameTimes) {
     auto& prefs = world.System<platform::StorageSystem>().prefs();
     nlohmann::ordered_json j;
     j["frames"] = world.time().frameCount;
@@ -123,6 +125,20 @@ std::string SummaryLine(platform::World& world, uint64_t seed) {
         a["closes"] = s.closes;
         a["otherPresses"] = s.otherPresses;
         j["autoplay"] = std::move(a);
+    }
+    // Wall time per frame, for judging a run (a software renderer in a window, a slow machine).
+    if (frameTimes && frameTimes->frames() > 0) {
+        auto part = [](const FrameTimes::Readout& r) {
+            nlohmann::ordered_json p;
+            p["p50"] = std::round(r.p50Ms * 1000) / 1000;
+            p["p99"] = std::round(r.p99Ms * 1000) / 1000;
+            p["max"] = std::round(r.maxMs * 1000) / 1000;
+            return p;
+        };
+        nlohmann::ordered_json f;
+        f["update"] = part(frameTimes->Update());
+        if (frameTimes->rendered()) f["render"] = part(frameTimes->Render());
+        j["frameMs"] = std::move(f);
     }
     return j.dump();
 }

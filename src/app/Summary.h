@@ -9,5 +9,7 @@ class World;
 }
 
 namespace app {
-std::string SummaryLine(platform::World& world, uint64_t seed);
-}
+class FrameTimes;
+// With frame times: "frameMs" holds update (and render, in a window) p50, p99 and max.
+std::string SummaryLine(platform::World& world, uint64_t seed, const FrameTimes* frameTimes = nullptr);
+}  // namespace app

@@ -56,6 +56,28 @@ TEST(App, HeadlessRunPrintsOneJsonSummaryLine) {
     EXPECT_EQ(j["frames"], 120);
     EXPECT_EQ(j["seed"], 7);
     EXPECT_NEAR(j["gameSeconds"].get<double>(), 2.0, 1e-3);
+    // Frame times: update only, headless; ordered figures in milliseconds.
+    ASSERT_TRUE(j.contains("frameMs")) << last;
+    EXPECT_FALSE(j["frameMs"].contains("render"));
+    const auto& u = j["frameMs"]["update"];
+    EXPECT_GT(u["max"].get<double>(), 0.0);
+    EXPECT_LE(u["p50"].get<double>(), u["p99"].get<double>());
+    EXPECT_LE(u["p99"].get<double>(), u["max"].get<double>() + 1e-9);
+}
+
+// --sim-hz 30: the same game time in half the frames; out-of-range values are refused.
+TEST(App, SimHzStepsTheGameInCoarserFrames) {
+    TempFolder d;
+    ExecResult r =
+        Exec("--headless --seconds 2 --seed 7 --sim-hz 30 --summary --data-dir " + d.path.string());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::string out = r.out.substr(0, r.out.find_last_not_of('\n') + 1);
+    auto j = nlohmann::json::parse(out.substr(out.rfind('\n') + 1));
+    EXPECT_EQ(j["frames"], 60);
+    EXPECT_NEAR(j["gameSeconds"].get<double>(), 2.0, 1e-3);
+    for (const char* bad : {"--sim-hz 5", "--sim-hz 1000", "--sim-hz x"})
+        EXPECT_EQ(Exec(std::string("--headless ") + bad + " --data-dir " + d.path.string()).exitCode, 2)
+            << bad;
 }
 
 TEST(App, BadOptionsAndScriptsFailClearly) {

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -255,7 +256,13 @@ DirectionalLight* RenderSystem::light() const {
     return impl_->lights.empty() ? nullptr : impl_->lights.front();
 }
 
-void RenderSystem::OnRenderPhase(World&) {
+void RenderSystem::OnRenderPhase(World& world) {
+    const auto start = std::chrono::steady_clock::now();
+    DrawFrame(world);
+    lastRenderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void RenderSystem::DrawFrame(World&) {
     if (!impl_->window) {
         if (!impl_->warnedNoWindow) Log::Warning("Render: no window is attached; frames are not drawn");
         impl_->warnedNoWindow = true;

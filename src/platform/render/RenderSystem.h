@@ -71,6 +71,8 @@ public:
     DirectionalLight* light() const;
 
     void OnRenderPhase(World& world) override;
+    // Wall seconds the last render phase took (0 when nothing was drawn): the frame-time readout.
+    double lastRenderSeconds() const { return lastRenderSeconds_; }
 
     // Behaviours list themselves while active.
     void Track(MeshRenderer* r, bool on);
@@ -82,6 +84,8 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    void DrawFrame(World& world);
+    double lastRenderSeconds_ = 0;
 };
 
 }  // namespace platform
