@@ -3,7 +3,10 @@
 // (offscreen driver), peak resident memory over ten minutes of autoplay, and heap allocations per
 // frame in steady play. Figures are reported as counters, never asserted.
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -106,24 +109,35 @@ void BM_HeaviestFrame(benchmark::State& state) {
     state.counters["p50_us"] = Percentile(us, 0.5);
     state.counters["p99_us"] = Percentile(us, 0.99);
     state.counters["max_us"] = Percentile(us, 1.0);
-    state.counters["p99_over_2ms"] = Percentile(us, 0.99) / 2000.0;
+    state.counters["p99_over_1ms"] = Percentile(us, 0.99) / 1000.0;
     state.counters["flying_balloons"] = balloons;
     state.counters["workers"] = workers;
 }
 BENCHMARK(BM_HeaviestFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// (b) Game seconds simulated per wall second, the whole game under autoplay from a fresh start.
+double ThreadCpuSeconds() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// (b) Game seconds simulated per wall second, the whole game under autoplay from a fresh start, at
+// 60 frames per game second and with the maker's --sim-hz 30 (second argument). On a shared machine
+// the main thread's CPU time says the same without the neighbours' load.
 void BM_HeadlessSpeed(benchmark::State& state) {
     const double gameSeconds = static_cast<double>(state.range(0));
-    double wall = 0;
+    const float frameTime = 1.f / static_cast<float>(state.range(1));
+    double wall = 0, cpu = 0;
     int objects = 0, active = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        GameRig rig("speed", {.autoplay = true, .seed = 7});
+        GameRig rig("speed", {.autoplay = true, .seed = 7, .frameTime = frameTime});
         rig.StepIntoGame(1);
         state.ResumeTiming();
         auto t0 = Clock::now();
+        const double c0 = ThreadCpuSeconds();
         rig.world->StepSeconds(gameSeconds);
+        cpu += ThreadCpuSeconds() - c0;
         wall += std::chrono::duration<double>(Clock::now() - t0).count();
         // What the scene holds by then: a count that keeps rising would explain a falling speed.
         objects = active = 0;
@@ -135,14 +149,25 @@ void BM_HeadlessSpeed(benchmark::State& state) {
     state.counters["objects_at_end"] = objects;
     state.counters["active_at_end"] = active;
     state.counters["game_s_per_wall_s"] = gameSeconds * static_cast<double>(state.iterations()) / wall;
-    state.counters["over_goal_1000"] = gameSeconds * static_cast<double>(state.iterations()) / wall / 1000.0;
+    state.counters["game_s_per_cpu_s"] = gameSeconds * static_cast<double>(state.iterations()) / cpu;
+    state.counters["over_goal_300"] = gameSeconds * static_cast<double>(state.iterations()) / wall / 300.0;
 }
-BENCHMARK(BM_HeadlessSpeed)->Arg(60)->Arg(600)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_HeadlessSpeed)
+    ->Args({60, 60})
+    ->Args({600, 60})
+    ->Args({600, 30})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // (c) Cold start: open the window (SDL offscreen driver), make the world, show the splash, load the
 // game scene, until the first frame rendered with the game scene taking input.
 void BM_ColdStartToFirstInteractiveFrame(benchmark::State& state) {
     if (!std::getenv("SDL_VIDEODRIVER")) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Pinned to one core, Mesa's rasteriser threads would only queue behind this one and the figure
+    // would measure them: then the software renderer draws on this thread.
+    cpu_set_t cpus;
+    const bool oneCore = ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) == 1;
+    if (oneCore && !std::getenv("LP_NUM_THREADS")) ::setenv("LP_NUM_THREADS", "0", 1);
     if (!std::getenv("SDL_AUDIODRIVER")) ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::vector<double> ms, windowMs, sceneMs;
     int frames = 0;
@@ -184,6 +209,7 @@ void BM_ColdStartToFirstInteractiveFrame(benchmark::State& state) {
     state.counters["window_open_ms"] = Percentile(windowMs, 0.5);
     state.counters["game_scene_loaded_ms"] = Percentile(sceneMs, 0.5);
     state.counters["over_goal_300ms"] = Percentile(ms, 0.5) / 300.0;
+    state.counters["one_core"] = oneCore;
 }
 BENCHMARK(BM_ColdStartToFirstInteractiveFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -201,11 +227,19 @@ void BM_PeakResidentTenMinuteAutoplay(benchmark::State& state) {
             ::_exit(127);
         }
         // The child's own high-water mark, read from /proc while it runs: wait4's ru_maxrss would
-        // also count this benchmark process, whose pages the child had before its exec.
+        // also count this benchmark process, whose pages the child had before its exec. Until the
+        // exec the child is a copy of this process, so it is read only once the child runs the game.
         int status = 0;
         long hwmKb = 0;
         const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
+        const std::string exeLink = "/proc/" + std::to_string(pid) + "/exe";
+        const std::string bin = fs::weakly_canonical(std::string(BD_BINARY_DIR) + "/balloon-door").string();
         while (::waitpid(pid, &status, WNOHANG) == 0) {
+            std::error_code ec;
+            if (fs::read_symlink(exeLink, ec).string() != bin) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
             std::ifstream in(statusFile);
             std::string key;
             while (in >> key)

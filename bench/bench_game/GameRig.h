@@ -40,6 +40,7 @@ struct GameRigOptions {
     bool autoplay = false;
     uint64_t seed = 1;
     platform::Window* window = nullptr;  // none: headless
+    float frameTime = 1.f / 60.f;        // headless frame length (--sim-hz)
 };
 
 class GameRig {
@@ -54,6 +55,7 @@ public:
         platform::Random::Seed(o.seed);
         platform::WorldOptions wo;
         wo.headless = o.window == nullptr;
+        wo.fixedFrameTime = o.frameTime;
         world = std::make_unique<platform::World>(wo);
         auto& storage = world->System<platform::StorageSystem>();
         storage.Open(data);
