@@ -42,6 +42,10 @@ TEST(Autoplay, TheSameSeedReplaysTheSameRun) {
     nlohmann::json a = Autoplay(dir.path / "a", 120, 8, dir.path / "a.log");
     nlohmann::json b = Autoplay(dir.path / "b", 120, 8, dir.path / "b.log");
     ASSERT_TRUE(a.is_object() && b.is_object());
+    // Frame times are wall time; everything else replays.
+    ASSERT_TRUE(a.contains("frameMs"));
+    a.erase("frameMs");
+    b.erase("frameMs");
     EXPECT_EQ(a.dump(), b.dump());
     EXPECT_EQ(ReadAll(dir.path / "a" / "cell.json"), ReadAll(dir.path / "b" / "cell.json"));
 }

@@ -46,7 +46,9 @@ TEST(AppInstall, InstalledGamePlaysFromAnotherFolderAsTheBuildDoes) {
     ASSERT_EQ(installed.exitCode, 0) << installed.out;
     ASSERT_EQ(built.exitCode, 0) << built.out;
     // Same settings, same seed: the same game, and nothing fell back on defaults.
-    EXPECT_EQ(LastLine(installed.out), LastLine(built.out));
+    // The frame times at the summary's end are wall time, the rest is the game's state.
+    auto state = [](const std::string& line) { return line.substr(0, line.find(",\"frameMs\":")); };
+    EXPECT_EQ(state(LastLine(installed.out)), state(LastLine(built.out)));
     EXPECT_EQ(installed.out.find("defaults"), std::string::npos) << installed.out;
 }
 
