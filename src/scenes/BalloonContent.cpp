@@ -42,6 +42,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "scenes/DoorContent.h"
 #include "scenes/DropHighlight.h"
 #include "scenes/FitText.h"
 #include "scenes/SceneKit.h"
@@ -541,39 +542,59 @@ Template InflatingBaloonTemplate() {
 // A chain of parts: the balloon itself on top, then the knots of its string, each jointed to the
 // next; only the balloon is lifted and the string trails under it.
 Template FlyingBaloonTemplate() {
-    return Template{"FlyingBaloon", [](SceneObject& root) {
-                        root.SetLayer(kBaloonLayer);
-                        SceneObject* head = Child(root, "Head");
-                        head->SetLayer(kBaloonLayer);
-                        auto* baloon = head->AddComponent<Baloon>();
-                        baloon->mainObject = &root;
-                        baloon->removeAboveHeight = 60;
-                        baloon->baloonTrMeshs = BuildLooks(*head);
-                        ValueText(*head, {0, 0, -kLookSize * 0.8f}, 0.1f);
-                        auto part = [&](SceneObject& o, float radius, float mass, float drag) {
-                            auto* col = o.AddComponent<SphereCollider>();
-                            col->SetRadius(radius);
-                            auto* rb = o.AddComponent<Rigidbody>();
-                            rb->SetMass(mass);
-                            rb->SetUseGravity(false);
-                            rb->SetDrag(drag);
-                            rb->SetAngularDrag(2.f);
-                            baloon->goParts.emplace_back(col);
-                            return rb;
-                        };
-                        baloon->rbBaloons.emplace_back(part(*head, kLookSize * 0.5f, 1.f, 1.2f));
-                        for (int i = 0; i < 4; ++i) {
-                            SceneObject* knot =
-                                Child(root, "Knot" + std::to_string(i),
-                                      {0, -kLookSize * (0.62f + 0.22f * static_cast<float>(i)), 0});
-                            knot->SetLayer(kBaloonLayer);
-                            Shape(*knot, "Bead", Mesh::Sphere(8, 6), Color(0.95f, 0.95f, 0.95f), {},
-                                  {0.018f, 0.018f, 0.018f});
-                            Shape(*knot, "Thread", Mesh::Cylinder(6), Color(0.95f, 0.95f, 0.95f),
-                                  {0, kLookSize * 0.11f, 0}, {0.006f, kLookSize * 0.11f, 0.006f});
-                            part(*knot, 0.012f, 0.05f, 2.f);
-                        }
-                    }};
+    return Template{
+        "FlyingBaloon", [](SceneObject& root) {
+            root.SetLayer(kBaloonLayer);
+            SceneObject* head = Child(root, "Head");
+            head->SetLayer(kBaloonLayer);
+            auto* baloon = head->AddComponent<Baloon>();
+            baloon->mainObject = &root;
+            baloon->removeAboveHeight = 60;
+            // It pops on the door (and, with no door up, where the door's line is)
+            // instead of lingering under it or drifting over the interface.
+            baloon->burstOnHit = true;
+            baloon->popAboveHeight = DoorPlacement{}.bottomCenter.y + 1.f;
+            baloon->baloonTrMeshs = BuildLooks(*head);
+            for (auto& look : baloon->baloonTrMeshs) baloon->popHides.emplace_back(&look->sceneObject());
+            baloon->popHides.emplace_back(&ValueText(*head, {0, 0, -kLookSize * 0.8f}, 0.1f)->sceneObject());
+            auto* pop = Child(*head, "Pop")->AddComponent<ParticleBurst>();
+            pop->emitCount = 36;
+            pop->spreadAngle = 180;
+            pop->startSpeedMin = 2.f;
+            pop->startSpeedMax = 4.5f;
+            pop->lifetimeMin = 0.25f;
+            pop->lifetimeMax = 0.5f;
+            pop->gravity = {0, -4.f, 0};
+            pop->startSizeMin = 0.06f;
+            pop->startSizeMax = 0.12f;
+            pop->colors = {Color(1.f, 0.35f, 0.4f), Color(1.f, 0.9f, 0.4f), Color::White()};
+            baloon->popBurst = pop;
+            auto part = [&](SceneObject& o, float radius, float mass, float drag) {
+                auto* col = o.AddComponent<SphereCollider>();
+                col->SetRadius(radius);
+                auto* rb = o.AddComponent<Rigidbody>();
+                rb->SetMass(mass);
+                rb->SetUseGravity(false);
+                rb->SetDrag(drag);
+                rb->SetAngularDrag(2.f);
+                baloon->goParts.emplace_back(col);
+                return rb;
+            };
+            baloon->rbBaloons.emplace_back(part(*head, kLookSize * 0.5f, 1.f, 1.2f));
+            for (int i = 0; i < 4; ++i) {
+                SceneObject* knot = Child(root, "Knot" + std::to_string(i),
+                                          {0, -kLookSize * (0.62f + 0.22f * static_cast<float>(i)), 0});
+                knot->SetLayer(kBaloonLayer);
+                baloon->popHides.emplace_back(&Shape(*knot, "Bead", Mesh::Sphere(8, 6),
+                                                     Color(0.95f, 0.95f, 0.95f), {}, {0.018f, 0.018f, 0.018f})
+                                                   ->sceneObject());
+                baloon->popHides.emplace_back(&Shape(*knot, "Thread", Mesh::Cylinder(6),
+                                                     Color(0.95f, 0.95f, 0.95f), {0, kLookSize * 0.11f, 0},
+                                                     {0.006f, kLookSize * 0.11f, 0.006f})
+                                                   ->sceneObject());
+                part(*knot, 0.012f, 0.05f, 2.f);
+            }
+        }};
 }
 
 Template WorkerTemplate() {

@@ -15,6 +15,7 @@
 #include "platform/core/World.h"
 #include "scenes/BalloonContent.h"
 #include "scenes/DoorContent.h"
+#include "scenes/DoorHitNumbers.h"
 #include "scenes/DoorProgress.h"
 #include "scenes/EconomyContent.h"
 #include "scenes/Instructions.h"
@@ -52,6 +53,7 @@ void BuildBalloonScene(World& world) {
     AddEconomyContent(world);
     WireInstructions(world);
     BindDoorProgress(world);
+    AddDoorHitNumbers(world, DoorPlacement{}.bottomCenter);
     AddTapJuice(world);
     AddSoundContent(world);
 }

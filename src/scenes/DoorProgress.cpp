@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "game/door/DoorManager.h"
 #include "game/economy/GamePanel.h"
@@ -54,14 +55,27 @@ void DoorProgress::OnLateFrame() {
     }
     // A level load resets the bar on its own: put the door's state back.
     if (std::fabs(panel->progress - shown_) > 1e-4f) dirty_ = true;
+    if (panel->levelText != label_) dirty_ = true;
     if (!dirty_) return;
     dirty_ = false;
     SceneObject* o = door_.Get();
     DoorManager* door = o ? o->GetComponent<DoorManager>() : nullptr;
-    if (!door) return;
+    // The label names the door under attack, and the bar runs from it to the next: the level
+    // system keeps its own index for itself.
     const int level = PlayerPrefs::GetInt("DoorLevel", 0);  // already counts a broken door
+    const int number = DoorNumber(level, door && door->doorIsDie);
+    if (number != number_ || panel->levelText != label_) {
+        number_ = number;
+        label_ = "LEVEL " + std::to_string(number);
+        panel->UpdateLevelIndex(label_, number);
+    }
+    if (!door) return;
     shown_ = Damage(door->doorHealth, DoorManager::FullHealth(level), door->doorIsDie);
     menu->UpdateLevelProgressBar(shown_);
+}
+
+int DoorProgress::DoorNumber(int doorsBroken, bool brokenDoorFalling) {
+    return std::max(0, doorsBroken) + (brokenDoorFalling ? 0 : 1);
 }
 
 void BindDoorProgress(World& world) { world.CreateObject("DoorProgress")->AddComponent<DoorProgress>(); }

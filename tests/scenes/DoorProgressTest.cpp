@@ -8,9 +8,12 @@
 #include "game/frame/MenuManager.h"
 #include "platform/core/World.h"
 #include "platform/storage/StorageSystem.h"
+#include "platform/ui/UiText.h"
 #include "scenes/BalloonScene.h"
 #include "scenes/DoorProgress.h"
 #include "ui/LevelProgressBar.h"
+
+#include <string>
 
 namespace {
 
@@ -65,6 +68,34 @@ TEST(DoorProgress, FillsAsTheDoorWeakensAndStartsAgainWithTheNext) {
     hub->OnDoorHealthChanged(100);
     w.Step(1);
     EXPECT_FLOAT_EQ(Shown(), 0.25f);
+}
+
+Game::Scripts::UI::GamePanel& Panel() { return *VorletGame::Managers::MenuManager::Instance()->GamePanel(); }
+
+// "LEVEL n" counts doors: the first door is 1, and the label moves on with each break while the
+// level system's own index stays where it is.
+TEST(DoorProgress, TheLevelLabelAndItsPairCountDoors) {
+    World w;
+    w.RegisterScene("Balloon", scenes::BuildBalloonScene);
+    w.LoadScene("Balloon");
+    w.StepSeconds(1);
+    auto* bar = Panel().levelProgressBar.Get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(Panel().levelText, "LEVEL 1");
+    EXPECT_EQ(bar->currentLevelIndexText->text, "1");
+    EXPECT_EQ(bar->nextLevelIndexText->text, "2");
+    const int levelIndex = PlayerPrefs::GetInt("CurrentLevelIndex", 0);
+    auto* hub = CurrentLevelManager::Instance();
+    for (int door = 1; door <= 3; ++door) {
+        hub->OnDoorHealthChanged(1000000);  // the break
+        w.Step(2);
+        EXPECT_EQ(Panel().levelText, "LEVEL " + std::to_string(door)) << "the broken door while it falls";
+        w.StepSeconds(3.2);
+        EXPECT_EQ(Panel().levelText, "LEVEL " + std::to_string(door + 1));
+        EXPECT_EQ(bar->currentLevelIndexText->text, std::to_string(door + 1));
+        EXPECT_EQ(bar->nextLevelIndexText->text, std::to_string(door + 2));
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("CurrentLevelIndex", 0), levelIndex);
 }
 
 TEST(DoorProgress, ADamagedDoorResumesItsBarAfterARestart) {

@@ -42,6 +42,11 @@ void Baloon::OnFirstFrame() {
 }
 
 void Baloon::OnPhysicsTick() {
+    if (popped_) return;
+    if (transform().position().y > popAboveHeight) {
+        Pop();
+        return;
+    }
     // A steady acceleration, whatever the mass: a balloon pressed against the door may sleep.
     const platform::Vector3 lift = -gravity * gravityMultiplier;
     for (auto& ref : rbBaloons)
@@ -64,16 +69,37 @@ void Baloon::Touched(platform::Collider& other) {
         if (platform::Rigidbody* rb = other.attachedRigidbody())
             rb->SetKinematic(false);  // the piece comes loose
         onceTrigger = true;
+        if (burstOnHit) Pop();
     } else if (o.layer() == kBaloonLayer) {
         const Baloon* stuck = o.GetComponent<Baloon>();
         if (!stuck || !stuck->onceTrigger)
             return;  // an armed balloon that has not hit yet counts for nothing
         if (CurrentLevelManager* hub = CurrentLevelManager::Existing()) hub->OnDoorHealthChanged(baloonIndex);
         onceTrigger = true;
+        if (burstOnHit) Pop();
     }
 }
 
+void Baloon::Pop() {
+    if (popped_) return;
+    popped_ = true;
+    onceTrigger = true;  // a popped balloon deals nothing more
+    for (auto& ref : goParts)
+        if (platform::Collider* c = ref.Get()) c->SetEnabled(false);
+    for (auto& ref : rbBaloons)
+        if (platform::Rigidbody* rb = ref.Get()) rb->SetKinematic(true);
+    for (auto& ref : popHides)
+        if (platform::SceneObject* o = ref.Get()) o->SetActive(false);
+    if (platform::ParticleBurst* ps = popBurst.Get()) {
+        ps->Clear();
+        ps->Play();
+    }
+    StopAllRoutines();
+    StartRoutine(RemoveAfter(popSeconds));
+}
+
 void Baloon::OnLevelFinishBefore() {
+    if (popped_) return;
     for (auto& ref : goParts)
         if (platform::Collider* c = ref.Get()) c->SetEnabled(false);
     gravityMultiplier = 5;

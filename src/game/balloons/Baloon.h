@@ -1,6 +1,8 @@
 // A flying balloon: a chain of physical parts joined into a soft body and lifted against gravity.
 // It deals its value to the door once, on its first contact with the door or with a balloon that
-// has already hit it; when the door breaks it loses its colliders, shoots up and goes.
+// has already hit it; when the door breaks it loses its colliders, shoots up and goes. A bursting
+// balloon pops where it hits instead of staying pressed against the door, and one that rises past
+// the door's line with nothing to hit pops there.
 #pragma once
 
 #include <limits>
@@ -12,6 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleBurst.h"
 
 namespace Game::Scripts {
 
@@ -30,6 +33,15 @@ public:
     platform::Vector3 gravity;
     // A balloon that rises past this height is removed (while no door stops it).
     float removeAboveHeight = std::numeric_limits<float>::infinity();
+    bool burstOnHit = false;  // pops on the hit rather than staying against the door
+    float popAboveHeight = std::numeric_limits<float>::infinity();  // pops here, dealing nothing
+    platform::Ref<platform::ParticleBurst> popBurst;                // played where it pops
+    std::vector<platform::Ref<platform::SceneObject>> popHides;     // what vanishes at the pop
+    float popSeconds = 0.8f;                                        // the pop plays, then it goes
+
+    bool popped() const { return popped_; }
+    // The balloon bursts where it is: its looks and colliders go, the pop plays, then it is removed.
+    void Pop();
 
     void OnTriggerEnter(platform::Collider& other) override;
     // Solid parts meeting solid ones report a collision rather than a trigger; both count.
@@ -45,6 +57,8 @@ protected:
 private:
     void Touched(platform::Collider& other);
     platform::Routine RemoveAfter(float seconds);
+
+    bool popped_ = false;
 };
 
 }  // namespace Game::Scripts

@@ -26,6 +26,8 @@
 namespace balloon_test {
 namespace {
 
+const float kDoorLine = scenes::DoorPlacement{}.bottomCenter.y + 1.f;
+
 ScriptedInput Script(const std::string& text) {
     std::string error;
     auto script = ScriptedInput::Parse(text, "script", &error);
@@ -144,11 +146,47 @@ TEST(BalloonScene, FlyingBalloonRisesIntoTheDoorAndDealsItsValueOnce) {
     ASSERT_EQ(joints.size(), baloon->goParts.size());
     EXPECT_EQ(joints.back()->connectedBody(), nullptr);
     EXPECT_NE(joints.front()->connectedBody(), nullptr);
-    w.StepSeconds(4);
-    EXPECT_EQ(hits, (std::vector<int>{57}));
-    EXPECT_TRUE(baloon->onceTrigger);
-    EXPECT_LT(baloon->transform().position().y, 6.5f);  // pressed under the slab, not through it
     EXPECT_EQ(flying->layer(), Baloon::kBaloonLayer);
+    Ref<SceneObject> alive(flying);
+    // It pops where it hits, under the slab, and is gone a moment later.
+    bool poppedBelow = false;
+    for (int f = 0; f < 60 * 4 && alive; ++f) {
+        w.Step(1);
+        if (alive && baloon->popped() && !poppedBelow) {
+            poppedBelow = baloon->transform().position().y < 6.5f;
+            EXPECT_TRUE(baloon->onceTrigger);
+            EXPECT_TRUE(baloon->popBurst->isPlaying());
+            for (auto& hidden : baloon->popHides) EXPECT_FALSE(hidden->activeSelf()) << hidden->name();
+        }
+    }
+    EXPECT_EQ(hits, (std::vector<int>{57}));
+    EXPECT_TRUE(poppedBelow);
+    EXPECT_FALSE(alive) << "removed after its pop";
+}
+
+// With no door up (the gap after a break) a balloon pops at the door's line instead of rising
+// over the interface, and deals nothing.
+TEST(BalloonScene, WithNoDoorAFlyingBalloonPopsAtTheDoorsLine) {
+    World w;
+    scenes::SetDoorLayerCollisions(w.System<PhysicsWorld>().settings());
+    CurrentLevelManager* hub = w.CreateObject("Hub")->AddComponent<CurrentLevelManager>();
+    hub->doorObject = Template{"Door", [](SceneObject&) {}};
+    std::vector<int> hits;
+    hub->OnDoorHealthChangedAction.Subscribe(&hits, 0, [&hits](int d) { hits.push_back(d); });
+    SceneObject* flying =
+        w.Instantiate(scenes::FlyingBaloonTemplate(), scenes::kSpawnPoint, Quaternion::Identity());
+    flying->transform().SetLocalScale({5, 5, 5});
+    Baloon* baloon = flying->GetComponentInChildren<Baloon>();
+    baloon->baloonIndex = 57;
+    Ref<SceneObject> alive(flying);
+    float highest = 0;
+    for (int f = 0; f < 60 * 8 && alive; ++f) {
+        w.Step(1);
+        if (alive) highest = std::max(highest, baloon->transform().position().y);
+    }
+    EXPECT_FALSE(alive);
+    EXPECT_TRUE(hits.empty());
+    EXPECT_LT(highest, kDoorLine + 0.5f);
 }
 
 TEST(BalloonScene, ATapOnAnAffordablePriceTagBuysThePlatform) {
