@@ -550,10 +550,10 @@ Template FlyingBaloonTemplate() {
             auto* baloon = head->AddComponent<Baloon>();
             baloon->mainObject = &root;
             baloon->removeAboveHeight = 60;
-            // It pops on the door (and, with no door up, where the door's line is)
-            // instead of lingering under it or drifting over the interface.
+            // It pops on the door instead of lingering under it, and with no door up it waits at
+            // the door's line rather than drifting over the interface.
             baloon->burstOnHit = true;
-            baloon->popAboveHeight = DoorPlacement{}.bottomCenter.y + 1.f;
+            baloon->ceilingHeight = DoorPlacement{}.bottomCenter.y + 0.6f;
             baloon->baloonTrMeshs = BuildLooks(*head);
             for (auto& look : baloon->baloonTrMeshs) baloon->popHides.emplace_back(&look->sceneObject());
             baloon->popHides.emplace_back(&ValueText(*head, {0, 0, -kLookSize * 0.8f}, 0.1f)->sceneObject());

@@ -43,14 +43,20 @@ void Baloon::OnFirstFrame() {
 
 void Baloon::OnPhysicsTick() {
     if (popped_) return;
-    if (transform().position().y > popAboveHeight) {
-        Pop();
-        return;
-    }
     // A steady acceleration, whatever the mass: a balloon pressed against the door may sleep.
     const platform::Vector3 lift = -gravity * gravityMultiplier;
+    const bool atCeiling = transform().position().y >= ceilingHeight;
     for (auto& ref : rbBaloons)
-        if (platform::Rigidbody* rb = ref.Get()) rb->SetConstantAcceleration(lift);
+        if (platform::Rigidbody* rb = ref.Get()) {
+            if (!atCeiling) {
+                rb->SetConstantAcceleration(lift);
+                continue;
+            }
+            // Held at the door's line until a door comes down on it.
+            rb->SetConstantAcceleration({});
+            platform::Vector3 v = rb->velocity();
+            if (v.y > 0) rb->SetVelocity({v.x * 0.9f, 0, v.z * 0.9f});
+        }
     if (transform().position().y > removeAboveHeight)
         if (platform::SceneObject* root = mainObject.Get()) world().Destroy(root);
 }
@@ -100,6 +106,10 @@ void Baloon::Pop() {
 
 void Baloon::OnLevelFinishBefore() {
     if (popped_) return;
+    if (burstOnHit) {  // in flight when the door broke: it pops rather than crossing the screen
+        Pop();
+        return;
+    }
     for (auto& ref : goParts)
         if (platform::Collider* c = ref.Get()) c->SetEnabled(false);
     gravityMultiplier = 5;

@@ -1,8 +1,8 @@
 // A flying balloon: a chain of physical parts joined into a soft body and lifted against gravity.
 // It deals its value to the door once, on its first contact with the door or with a balloon that
 // has already hit it; when the door breaks it loses its colliders, shoots up and goes. A bursting
-// balloon pops where it hits instead of staying pressed against the door, and one that rises past
-// the door's line with nothing to hit pops there.
+// balloon pops where it hits instead of staying pressed against the door, pops when the door breaks
+// instead of shooting up, and while no door stands it waits at the door's line for the next one.
 #pragma once
 
 #include <limits>
@@ -34,10 +34,10 @@ public:
     // A balloon that rises past this height is removed (while no door stops it).
     float removeAboveHeight = std::numeric_limits<float>::infinity();
     bool burstOnHit = false;  // pops on the hit rather than staying against the door
-    float popAboveHeight = std::numeric_limits<float>::infinity();  // pops here, dealing nothing
-    platform::Ref<platform::ParticleBurst> popBurst;                // played where it pops
-    std::vector<platform::Ref<platform::SceneObject>> popHides;     // what vanishes at the pop
-    float popSeconds = 0.8f;                                        // the pop plays, then it goes
+    float ceilingHeight = std::numeric_limits<float>::infinity();  // rises no higher (no door up)
+    platform::Ref<platform::ParticleBurst> popBurst;               // played where it pops
+    std::vector<platform::Ref<platform::SceneObject>> popHides;    // what vanishes at the pop
+    float popSeconds = 0.8f;                                       // the pop plays, then it goes
 
     bool popped() const { return popped_; }
     // The balloon bursts where it is: its looks and colliders go, the pop plays, then it is removed.

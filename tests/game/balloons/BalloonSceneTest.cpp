@@ -26,8 +26,6 @@
 namespace balloon_test {
 namespace {
 
-const float kDoorLine = scenes::DoorPlacement{}.bottomCenter.y + 1.f;
-
 ScriptedInput Script(const std::string& text) {
     std::string error;
     auto script = ScriptedInput::Parse(text, "script", &error);
@@ -164,29 +162,52 @@ TEST(BalloonScene, FlyingBalloonRisesIntoTheDoorAndDealsItsValueOnce) {
     EXPECT_FALSE(alive) << "removed after its pop";
 }
 
-// With no door up (the gap after a break) a balloon pops at the door's line instead of rising
-// over the interface, and deals nothing.
-TEST(BalloonScene, WithNoDoorAFlyingBalloonPopsAtTheDoorsLine) {
+// With no door up (the gap after a break) a balloon waits at the door's line instead of rising over
+// the interface, and hits the next door when it comes; one in flight when a door breaks pops.
+TEST(BalloonScene, WithNoDoorAFlyingBalloonWaitsForTheNextDoor) {
     World w;
     scenes::SetDoorLayerCollisions(w.System<PhysicsWorld>().settings());
     CurrentLevelManager* hub = w.CreateObject("Hub")->AddComponent<CurrentLevelManager>();
     hub->doorObject = Template{"Door", [](SceneObject&) {}};
     std::vector<int> hits;
     hub->OnDoorHealthChangedAction.Subscribe(&hits, 0, [&hits](int d) { hits.push_back(d); });
-    SceneObject* flying =
-        w.Instantiate(scenes::FlyingBaloonTemplate(), scenes::kSpawnPoint, Quaternion::Identity());
-    flying->transform().SetLocalScale({5, 5, 5});
-    Baloon* baloon = flying->GetComponentInChildren<Baloon>();
-    baloon->baloonIndex = 57;
-    Ref<SceneObject> alive(flying);
+    auto launch = [&w](int damage) {
+        SceneObject* flying =
+            w.Instantiate(scenes::FlyingBaloonTemplate(), scenes::kSpawnPoint, Quaternion::Identity());
+        flying->transform().SetLocalScale({5, 5, 5});
+        Baloon* baloon = flying->GetComponentInChildren<Baloon>();
+        baloon->baloonIndex = damage;
+        return baloon;
+    };
+    Baloon* waiting = launch(57);
+    Ref<SceneObject> alive(waiting->mainObject.Get());
     float highest = 0;
-    for (int f = 0; f < 60 * 8 && alive; ++f) {
+    for (int f = 0; f < 60 * 4; ++f) {
         w.Step(1);
-        if (alive) highest = std::max(highest, baloon->transform().position().y);
+        highest = std::max(highest, waiting->transform().position().y);
     }
-    EXPECT_FALSE(alive);
+    EXPECT_TRUE(alive);
     EXPECT_TRUE(hits.empty());
-    EXPECT_LT(highest, kDoorLine + 0.5f);
+    EXPECT_LT(highest, waiting->ceilingHeight + 0.3f);
+    EXPECT_GT(highest, waiting->ceilingHeight - 0.3f);
+    // The next door comes down over it.
+    SceneObject* slab = w.CreateObject("Slab");
+    slab->SetLayer(Baloon::kDoorLayer);
+    slab->transform().SetPosition({0, 8.f, 0});
+    slab->AddComponent<BoxCollider>()->SetSize({4, 4, 1});
+    slab->AddComponent<Rigidbody>()->SetKinematic(true);
+    w.StepSeconds(1.5);
+    EXPECT_EQ(hits, (std::vector<int>{57}));
+    EXPECT_FALSE(alive) << "popped on it and removed";
+    // In flight when the door breaks: it pops, dealing nothing.
+    Baloon* late = launch(9);
+    Ref<SceneObject> lateAlive(late->mainObject.Get());
+    w.Step(2);
+    hub->OnLevelFinishBeforeAction.Raise();
+    EXPECT_TRUE(late->popped());
+    w.StepSeconds(1.5);
+    EXPECT_FALSE(lateAlive);
+    EXPECT_EQ(hits, (std::vector<int>{57}));
 }
 
 TEST(BalloonScene, ATapOnAnAffordablePriceTagBuysThePlatform) {

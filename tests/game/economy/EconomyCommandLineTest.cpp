@@ -59,7 +59,7 @@ const char* kWatch = "12.8 press PopUpAcceptButton\n29.5 press AdCloseButton\n30
 
 TEST(EconomyCommandLine, TheTutorialScriptPlaysThroughOnAFreshDataFolder) {
     Folder d;
-    RunResult r = Exec("--seconds 51.5 --seed 5 --data-dir " + d.path.string() + " --script " +
+    RunResult r = Exec("--seconds 52.5 --seed 5 --data-dir " + d.path.string() + " --script " +
                        std::string(BD_SOURCE_DIR) + "/tests/scripts/tutorial.txt");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(r.summary["Tutorial"], 1);

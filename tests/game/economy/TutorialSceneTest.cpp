@@ -59,7 +59,7 @@ TEST(TutorialScene, TheScriptPlaysEveryStepInOrderAndIgnoresTapsOutOfStep) {
     std::vector<int> lines;
     bool ended = false;
     int tutorialFirst = -1;
-    for (int f = 0; f < 60 * 52; ++f) {
+    for (int f = 0; f < 60 * 53; ++f) {
         w.Step(1);
         const double t = w.time().unscaledTime;
         TutorialManager* tutorial = TutorialManager::Existing();
