@@ -17,10 +17,12 @@ public:
     float playerFollowDelay = 0;
     float thirdPersonForwardSpeed = 5;
     float thirdPersonMaxDegreeDelta = 720;
-    int animationSpeedBorder = 4;  // upper limit of a worker's pump animation speed
-    float hoseAirSpeed = 0.1f;     // base step time (s) of the air bulge along a hose
-    float sellButtonCoolDown = 5;  // seconds the sell button stays disabled after a sale
-    int popUpAddTime = 10;         // seconds of the timer before the offer pop-up opens its items
+    int animationSpeedBorder = 4;    // upper limit of a worker's pump animation speed
+    float hoseAirSpeed = 0.1f;       // base step time (s) of the air bulge along a hose
+    float sellButtonCoolDown = 5;    // seconds the sell button stays disabled after a sale
+    int popUpAddTime = 10;           // seconds of the timer before the offer pop-up opens its items
+    bool whileYouWereAway = true;    // a start after a pause pays what the workers earned meanwhile
+    float offlineCapSeconds = 7200;  // at most this much time away is paid
 
     template <class V>
     void Fields(V& v) {
@@ -36,6 +38,8 @@ public:
         v("hoseAirSpeed", hoseAirSpeed);
         v("sellButtonCoolDown", sellButtonCoolDown);
         v("popUpAddTime", popUpAddTime);
+        v("whileYouWereAway", whileYouWereAway);
+        v("offlineCapSeconds", offlineCapSeconds);
     }
 };
 

@@ -20,6 +20,7 @@
 #include "scenes/EconomyContent.h"
 #include "scenes/Instructions.h"
 #include "scenes/MenuContent.h"
+#include "scenes/OfflinePanel.h"
 #include "scenes/SoundContent.h"
 #include "scenes/TapJuice.h"
 
@@ -54,6 +55,7 @@ void BuildBalloonScene(World& world) {
     WireInstructions(world);
     BindDoorProgress(world);
     AddDoorHitNumbers(world, DoorPlacement{}.bottomCenter);
+    AddOfflinePanel(world);
     AddTapJuice(world);
     AddSoundContent(world);
 }
