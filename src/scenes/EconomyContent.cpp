@@ -121,8 +121,9 @@ void BuildShopBar(Transform& hud, ButtonsManager& shop) {
 
 // The upgrade panel above the bar: three cards, each with its money button and its ad button.
 void BuildUpgradePanel(Transform& hud, ButtonsManager& shop) {
-    UiImage* bg = Image(hud, "UpgradeBackground", Anchored({0.5f, 0}, {0, 720}, {1000, 760}), kBar,
-                        ImageShape::RoundedRectangle, 36, true);
+    // Opaque: the price tags and balloon numbers behind it stay hidden.
+    UiImage* bg = Image(hud, "UpgradeBackground", Anchored({0.5f, 0}, {0, 720}, {1000, 760}),
+                        kBar.WithAlpha(1), ImageShape::RoundedRectangle, 36, true);
     bg->cornerRadius = 56;
     bg->transform().SetLocalScale({1, 0, 1});
     bg->sceneObject().SetActive(false);

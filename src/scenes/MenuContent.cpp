@@ -77,7 +77,8 @@ SceneObject* PanelRoot(Transform& canvas, std::string name) {
 
 UiImage* Card(Transform& root, const Box& b) {
     Image(root, "Dim", Fill(), kDim);  // blocks touches to the game below
-    return Image(root, "Card", b, kCard, ImageShape::RoundedRectangle, 56);
+    // Opaque: no price tag or balloon number shows through a panel.
+    return Image(root, "Card", b, kCard.WithAlpha(1), ImageShape::RoundedRectangle, 56);
 }
 
 // The settings card pops in and out on real time, since the game is paused while it shows.
@@ -594,7 +595,7 @@ UI::EditorPanel* BuildEditorPanel(Transform& canvas, const std::string& password
     auto* panel = root->AddComponent<UI::EditorPanel>();
     Transform& t = root->transform();
     Image(t, "Dim", Fill(), kDim.WithAlpha(0.85f));
-    UiImage* card = Image(t, "Card", Fill(40), kCard, ImageShape::RoundedRectangle, 56);
+    UiImage* card = Image(t, "Card", Fill(40), kCard.WithAlpha(1), ImageShape::RoundedRectangle, 56);
     Transform& ct = card->transform();
     Text(ct, "Title", Top({0, -60}, {700, 90}), "DEVELOPER", 64, kText, true);
     Button* close =

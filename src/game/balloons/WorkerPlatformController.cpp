@@ -73,6 +73,8 @@ void WorkerPlatformController::OpenThePlatform() {
     if (ButtonsManager* shop = ButtonsManager::Existing(); shop && shop->isPanelsOpen) return;
     if (TutorialManager* tutorial = TutorialManager::Running()) {
         if (!tutorial->isSellBaloon) return;
+        // The step is done by opening a platform, not by a tap that opens nothing.
+        if (!CanOpenNow()) return;
         tutorial->isBuyPlace = true;
         tutorial->UpgradePlatformHandClose();
         tutorial->UpgradeHandOpen();

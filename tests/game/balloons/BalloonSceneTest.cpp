@@ -224,7 +224,7 @@ TEST(BalloonScene, ATapOnAnAffordablePriceTagBuysThePlatform) {
     }
     World w;
     w.System<StorageSystem>().Open(shared.Path());
-    // The $600 tag over platform 5, on the 1080x1920 reference screen.
+    // The $150 tag over platform 5, on the 1080x1920 reference screen.
     w.System<InputSystem>().Play(Script("1.0 tap 255 1210\n2 wait\n"));
     w.RegisterScene("Balloon", scenes::BuildBalloonScene);
     w.LoadScene("Balloon");
@@ -232,7 +232,7 @@ TEST(BalloonScene, ATapOnAnAffordablePriceTagBuysThePlatform) {
     PlatformManager& grid = *PlatformManager::Existing();
     EXPECT_FALSE(grid.gridTransforms[5].isLocked);
     EXPECT_TRUE(grid.gridTransforms[6].isLocked);
-    EXPECT_EQ(Pref("Money"), 400);
+    EXPECT_EQ(Pref("Money"), 850);
     const std::string cell = ReadText(shared.Path() / "cell.json");
     EXPECT_NE(
         cell.find(

@@ -141,5 +141,18 @@ INSTANTIATE_TEST_SUITE_P(
                       PointCase{"TheScenesChoiceWhenNothingOpens", 100, 150, 600, false, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Tutorial, ATapOnAPlatformTooDearLeavesTheOpenStepOn) {
+    OpenStepRig r(167, 150, 600, false);
+    r.overlays[1]->OpenThePlatform();
+    EXPECT_FALSE(r.t->isBuyPlace);
+    EXPECT_EQ(r.t->shownLine(), "l6");
+    EXPECT_EQ(r.rig.panel->moneyIndex, 167);
+    r.overlays[0]->OpenThePlatform();
+    EXPECT_TRUE(r.t->isBuyPlace);
+    EXPECT_EQ(r.t->shownLine(), "l7");
+    EXPECT_EQ(r.rig.panel->moneyIndex, 17);
+    EXPECT_FALSE(r.rig.grid->gridTransforms[2].isLocked);
+}
+
 }  // namespace
 }  // namespace economy_test
