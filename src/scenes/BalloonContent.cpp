@@ -715,6 +715,10 @@ void AddBalloonContent(World& world) {
     spawner->baloonTemplate = InflatingBaloonTemplate();
     spawner->spawnPoint = spawnPoint;
     spawner->multiplierText = multiplier;
+    // Taps are worth feeling: each adds 2 to a rate of about 150 (one worker), up to 40 for a
+    // steady run of taps (about a quarter faster), instead of 0.2 up to 5 (three per cent).
+    spawner->clickPlusIndex = 2.f;
+    spawner->clickBorderIndex = 40;
 
     WireDragLayer(world);
 }
