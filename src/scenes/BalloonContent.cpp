@@ -697,7 +697,7 @@ void AddBalloonContent(World& world) {
     caption->color = Color(1.f, 0.95f, 0.4f);
     caption->text = "PUMP SPEED";
     // Across the balloon from it: what tapping adds right now.
-    auto* boost = Child(*production, "TapBoostText", {2.3f, 4.22f, -0.5f})->AddComponent<TextMesh3D>();
+    auto* boost = Child(*production, "TapBoostText", {2.6f, 4.22f, -0.5f})->AddComponent<TextMesh3D>();
     boost->fontSize = 0.75f;
     boost->bold = true;
     boost->billboard = true;
@@ -705,7 +705,7 @@ void AddBalloonContent(World& world) {
     boost->text = "+0%";
     boost->sceneObject().AddComponent<TapMeter>()->text = boost;
     auto* boostCaption =
-        Child(*production, "TapBoostCaption", {2.3f, 3.8f, -0.5f})->AddComponent<TextMesh3D>();
+        Child(*production, "TapBoostCaption", {2.6f, 3.8f, -0.5f})->AddComponent<TextMesh3D>();
     boostCaption->fontSize = 0.3f;
     boostCaption->bold = true;
     boostCaption->billboard = true;

@@ -58,7 +58,8 @@ void GamePanel::OnMoneyChanged(int moneyPlus, bool isLaterMoney, bool isGold) {
         temporaryMoney = platform::Mathf::ClampToInt(static_cast<double>(temporaryMoney) + moneyPlus);
         tallyPending_ = true;
         if (platform::UiText* t = textMoneyMoveable.Get())
-            t->text = "$+" + VorletGame::Utilities::Extensions::TextConversion::Format(
+            // "+$900" reads as money gained; "$+900" did not.
+            t->text = "+$" + VorletGame::Utilities::Extensions::TextConversion::Format(
                                  temporaryMoney, "F0", std::locale::classic());
         ++goldBallControl;
         StorePendingGold(moneyPlus);

@@ -91,7 +91,7 @@ TEST(Wallet, LaterMoneyOnlyGathersInTheTally) {
     rig.panel->ballCount = 3;
     rig.panel->OnMoneyChanged(9, true, true);
     EXPECT_EQ(rig.panel->moneyIndex, 300);
-    EXPECT_EQ(rig.Tally(), "$+9");
+    EXPECT_EQ(rig.Tally(), "+$9");
     EXPECT_EQ(rig.moneyEvents, 0);
 }
 
@@ -107,7 +107,7 @@ TEST(Wallet, FiveCoinsTallyThenPayAtOnceAfterTheLabelsFlight) {
         tallies.push_back(rig.Tally());
         EXPECT_EQ(rig.panel->moneyIndex, 100);
     }
-    EXPECT_EQ(tallies, (std::vector<std::string>{"$+7", "$+14", "$+21", "$+28", "$+35"}));
+    EXPECT_EQ(tallies, (std::vector<std::string>{"+$7", "+$14", "+$21", "+$28", "+$35"}));
     rig.w.StepSeconds(0.95);
     EXPECT_EQ(rig.panel->moneyIndex, 100);  // still flying to the counter
     rig.w.StepSeconds(0.1);
