@@ -19,6 +19,7 @@ endfunction()
 # The reliability label plays and kills whole games (an hour of autoplay under the sanitizers).
 set(BD_TEST_TIMEOUT_DEFAULT 120)
 set(BD_TEST_TIMEOUT_reliability 3000)
+set(BD_TEST_TIMEOUT_idle 900)
 
 # bd_test(<name> LABEL <label> DIRS <folders under tests/> LIBS <libs>): one GoogleTest binary.
 function(bd_test name)

@@ -35,6 +35,8 @@ struct AppOptions {
     double clockOffset = 0;
     // Headless frames per game second instead of 60 (a maker's faster, not identical, economy run).
     std::optional<int> simHz;
+    // The scene to play: "balloon" (after the splash) or "idle".
+    std::string scene = "balloon";
 };
 
 // Parses argv; on --help prints usage and returns 0 in exitCode; on a bad option prints the usage

@@ -29,6 +29,7 @@
 #include "platform/storage/StorageSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/GameScenes.h"
+#include "scenes/IdleScene.h"
 
 namespace app {
 
@@ -105,7 +106,8 @@ bool GameApp::Setup() {
         world_->System<platform::InputSystem>().SetScreenSize(size);
     }
     // After the input and UI systems, so that the bot sees this frame's widgets as laid out.
-    if (options_.autoplay) world_->System<AutoPlayer>();
+    if (options_.autoplay && options_.scene != "idle") world_->System<AutoPlayer>();
+    if (options_.scene == "idle") world_->System<scenes::IdleSceneOptions>().autoplay = options_.autoplay;
     scenes::RegisterGameScenes(*world_);
     if (!LoadScript()) return false;
     if (options_.timeline) {
@@ -116,7 +118,7 @@ bool GameApp::Setup() {
             return false;
         }
     }
-    world_->LoadScene("Splash");
+    world_->LoadScene(options_.scene == "idle" ? scenes::kIdleSceneName : "Splash");
     return true;
 }
 
@@ -213,6 +215,11 @@ bool GameApp::StepFrame() {
     }
     auto* script = world_->System<platform::InputSystem>().script();
     if (script && script->failed()) {
+        failed_ = true;
+        return false;
+    }
+    // A scene that refused its data (named in the log) does not play on half of it.
+    if (auto* idle = world_->FindSystem<scenes::IdleSceneOptions>(); idle && !idle->refused.empty()) {
         failed_ = true;
         return false;
     }

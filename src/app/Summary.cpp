@@ -5,6 +5,9 @@
 
 #include "app/AutoPlayer.h"
 #include "app/FrameTimes.h"
+#include "framework/idle/Buildings.h"
+#include "framework/idle/IdleInventory.h"
+#include "framework/idle/PlaceSlot.h"
 #include "game/balloons/PlatformManager.h"
 #include "game/balloons/SpawnManager.h"
 #include "game/balloons/WorkerMergeController.h"
@@ -110,6 +113,46 @@ std::string SummaryLine(platform::World& world, uint64_t seed, const FrameTimes*
             j["adsShown"] = ads->adsShown;
             j["rewardsPaid"] = ads->rewardsPaid;
         }
+    }
+    // The idle island: totals per currency, what is unlocked, the slots, the offline seconds of
+    // this start and what the buildings made while away and this run.
+    if (auto* inv = VorletGame::IdleSystem::IdleInventory::Existing()) {
+        using namespace VorletGame::IdleSystem;
+        nlohmann::ordered_json idle, totals, unlocked, slots, away, made;
+        for (auto& [c, amount] : inv->state.currencyTotals) totals[c->name] = amount;
+        for (const char* kind : {"producers", "upgrades", "storages"}) unlocked[kind] = nlohmann::ordered_json::array();
+        for (auto* p : inv->state.unlockedProducers) unlocked["producers"].push_back(p->name);
+        for (auto* u : inv->state.unlockedUpgrades) unlocked["upgrades"].push_back(u->name);
+        for (auto* st : inv->state.unlockedStorages) unlocked["storages"].push_back(st->name);
+        slots = nlohmann::ordered_json::array();
+        static const char* kStates[] = {"Invisible", "Unlocked", "Producing"};
+        for (auto* slot : world.FindObjectsOfType<PlaceSlot>(true)) {
+            nlohmann::ordered_json one;
+            one["id"] = slot->uniqueId;
+            one["producer"] = slot->data.producer ? slot->data.producer->name : "";
+            one["state"] = kStates[static_cast<int>(slot->State())];
+            one["paid"] = slot->data.paidAmount;
+            slots.push_back(std::move(one));
+        }
+        if (inv->definitions)
+            for (auto& c : inv->definitions->currencies) {
+                int offline = 0, thisRun = 0;
+                for (auto* b : world.FindObjectsOfType<ProducerBuilding>(true))
+                    if (b->producer && b->producer->yield.currency == c.get()) {
+                        offline += b->offlineItemsMade();
+                        thisRun += b->itemsMade();
+                    }
+                away[c->name] = offline;
+                made[c->name] = thisRun;
+            }
+        idle["totals"] = std::move(totals);
+        idle["unlocked"] = std::move(unlocked);
+        idle["slots"] = std::move(slots);
+        idle["offlineSeconds"] = inv->state.offlineSeconds;
+        idle["clockWentBack"] = inv->clockWentBack();
+        idle["madeWhileAway"] = std::move(away);
+        idle["made"] = std::move(made);
+        j["idle"] = std::move(idle);
     }
     // What the --autoplay bot did.
     if (auto* bot = world.FindSystem<AutoPlayer>()) {

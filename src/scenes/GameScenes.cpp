@@ -2,6 +2,7 @@
 
 #include "platform/core/World.h"
 #include "scenes/BalloonScene.h"
+#include "scenes/IdleScene.h"
 #include "scenes/SplashScene.h"
 
 namespace scenes {
@@ -9,6 +10,7 @@ namespace scenes {
 void RegisterGameScenes(platform::World& world) {
     world.RegisterScene("Splash", BuildSplashScene);
     world.RegisterScene("Balloon", BuildBalloonScene);
+    world.RegisterScene(kIdleSceneName, BuildIdleScene);
 }
 
 }  // namespace scenes
