@@ -120,7 +120,8 @@ std::string SummaryLine(platform::World& world, uint64_t seed, const FrameTimes*
         using namespace VorletGame::IdleSystem;
         nlohmann::ordered_json idle, totals, unlocked, slots, away, made;
         for (auto& [c, amount] : inv->state.currencyTotals) totals[c->name] = amount;
-        for (const char* kind : {"producers", "upgrades", "storages"}) unlocked[kind] = nlohmann::ordered_json::array();
+        for (const char* kind : {"producers", "upgrades", "storages"})
+            unlocked[kind] = nlohmann::ordered_json::array();
         for (auto* p : inv->state.unlockedProducers) unlocked["producers"].push_back(p->name);
         for (auto* u : inv->state.unlockedUpgrades) unlocked["upgrades"].push_back(u->name);
         for (auto* st : inv->state.unlockedStorages) unlocked["storages"].push_back(st->name);

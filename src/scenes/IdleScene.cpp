@@ -112,8 +112,9 @@ public:
             shownState_ = state;
             if (auto* t = label.Get())
                 t->SetText(state == 2 ? upgrade->title + "\nOWNED"
-                                      : upgrade->title + "\n" + std::to_string(static_cast<int>(upgrade->cost.amount)) +
-                                            " " + upgrade->cost.currency->title + "s");
+                                      : upgrade->title + "\n" +
+                                            std::to_string(static_cast<int>(upgrade->cost.amount)) + " " +
+                                            upgrade->cost.currency->title + "s");
         }
     }
     void OnTriggerEnter(Collider& other) override { TryBuy(other); }
@@ -258,7 +259,9 @@ private:
             Currency* stone = inv->definitions->FindCurrency("Stone");
             Currency* plank = inv->definitions->FindCurrency("Plank");
             switch (step_) {
-                case 0: at = tree && !bag->IsFull() ? &tree->sceneObject() : nullptr; break;
+                case 0:
+                    at = tree && !bag->IsFull() ? &tree->sceneObject() : nullptr;
+                    break;
                 case 1:
                 case 4:
                     for (auto& s : slots)
@@ -268,13 +271,17 @@ private:
                             break;
                         }
                     break;
-                case 2: at = millIn && bag->CountOf(wood) > 0 ? &millIn->sceneObject() : nullptr; break;
+                case 2:
+                    at = millIn && bag->CountOf(wood) > 0 ? &millIn->sceneObject() : nullptr;
+                    break;
                 case 3:
-                    at = quarry && !bag->IsFull() && !AllBuilt() && bag->CountOf(stone) < 8 ? &quarry->sceneObject()
-                                                                                            : nullptr;
+                    at = quarry && !bag->IsFull() && !AllBuilt() && bag->CountOf(stone) < 8
+                             ? &quarry->sceneObject()
+                             : nullptr;
                     break;
                 case 5:
-                    at = millOut && !bag->IsFull() && bag->CountOf(plank) < 6 ? &millOut->sceneObject() : nullptr;
+                    at = millOut && !bag->IsFull() && bag->CountOf(plank) < 6 ? &millOut->sceneObject()
+                                                                              : nullptr;
                     break;
                 case 6:
                     at = stand && !stand->owned() && stand->upgrade && stand->upgrade->isUnlocked &&
@@ -325,8 +332,8 @@ Template ItemTemplate(Currency* c) {
 }
 
 // A world-space label that faces the camera.
-TextMesh3D* Label(SceneObject& parent, const std::string& name, Vector3 at, const std::string& text, float size,
-                  Color color) {
+TextMesh3D* Label(SceneObject& parent, const std::string& name, Vector3 at, const std::string& text,
+                  float size, Color color) {
     SceneObject* o = Child(parent, name, at, FacingCamera());
     auto* t = o->AddComponent<TextMesh3D>();
     t->text = text;
@@ -410,7 +417,8 @@ ProducerBuilding* MakeProducer(SceneObject& root, Producer* p, Vector3 lookAt, V
         QuarryLook(root, lookAt, 1);
     else
         TreeLook(root, lookAt, 1);
-    auto* out = MakeStorage<OutputStorage>(root, "Pile", pileAt, p->storage ? p->storage : defs.FindStorage("WoodPile"),
+    auto* out = MakeStorage<OutputStorage>(root, "Pile", pileAt,
+                                           p->storage ? p->storage : defs.FindStorage("WoodPile"),
                                            p->yield.currency, pileId, kPad);
     SceneObject* spawn = Child(root, "Spawn", lookAt + Vector3{0, 1.2f, -0.6f});
     auto* b = root.AddComponent<ProducerBuilding>();
@@ -422,28 +430,31 @@ ProducerBuilding* MakeProducer(SceneObject& root, Producer* p, Vector3 lookAt, V
 }
 
 void BuildHud(World& world, IdleDefinitions& defs, IdleHud*& hudOut, AwayPanel*& awayOut) {
-    if (!world.FindObjectOfType<EventSystem>(true)) world.CreateObject("EventSystem")->AddComponent<EventSystem>();
+    if (!world.FindObjectOfType<EventSystem>(true))
+        world.CreateObject("EventSystem")->AddComponent<EventSystem>();
     SceneObject* canvas = world.CreateObject("IdleCanvas");
     canvas->AddComponent<Canvas>();
     RectTransform::Ensure(*canvas);
     auto* hud = canvas->AddComponent<IdleHud>();
-    Image(canvas->transform(), "TotalsBar", Top({0, -70}, {980, 130}), kBar, ImageShape::RoundedRectangle, 40, false);
+    Image(canvas->transform(), "TotalsBar", Top({0, -70}, {980, 130}), kBar, ImageShape::RoundedRectangle, 40,
+          false);
     float x = -330;
     for (auto& c : defs.currencies) {
-        Image(canvas->transform(), c->name + "Dot", Top({x - 95, -70}, {54, 54}), c->color, ImageShape::Circle, 0,
-              false);
+        Image(canvas->transform(), c->name + "Dot", Top({x - 95, -70}, {54, 54}), c->color,
+              ImageShape::Circle, 0, false);
         Text(canvas->transform(), c->name + "Name", Top({x + 10, -48}, {160, 40}), c->title, 30, kMuted);
-        UiText* n = Text(canvas->transform(), c->name + "Total", Top({x + 10, -92}, {160, 56}), "0", 48, kText, true);
+        UiText* n =
+            Text(canvas->transform(), c->name + "Total", Top({x + 10, -92}, {160, 56}), "0", 48, kText, true);
         hud->chips.emplace_back(c.get(), n);
         x += 330;
     }
-    Text(canvas->transform(), "Hint", Top({0, -200}, {1000, 50}), "Walk with WASD, the arrows or the stick", 32,
-         kMuted);
+    Text(canvas->transform(), "Hint", Top({0, -200}, {1000, 50}), "Walk with WASD, the arrows or the stick",
+         32, kMuted);
     // The on-screen stick.
     UiImage* base = Image(canvas->transform(), "IdleJoystick", Anchored({0.5f, 0}, {0, 260}, {300, 300}),
                           Color(1, 1, 1, 0.18f), ImageShape::Circle);
-    UiImage* knob = Image(base->transform(), "Handle", At({0, 0}, {130, 130}), Color(1, 1, 1, 0.7f), ImageShape::Circle,
-                          0, false);
+    UiImage* knob = Image(base->transform(), "Handle", At({0, 0}, {130, 130}), Color(1, 1, 1, 0.7f),
+                          ImageShape::Circle, 0, false);
     auto* stick = base->sceneObject().AddComponent<Joystick>();
     stick->joystickName = "IdleJoystick";
     stick->handle = &RectTransform::Ensure(knob->sceneObject());
@@ -472,7 +483,8 @@ void BuildHud(World& world, IdleDefinitions& defs, IdleHud*& hudOut, AwayPanel*&
 void BuildIdleScene(World& world) {
     auto& options = world.System<IdleSceneOptions>();
     std::string error;
-    std::shared_ptr<IdleDefinitions> defs = IdleDefinitions::LoadFolder(IdleDefinitions::DefaultFolder(), &error);
+    std::shared_ptr<IdleDefinitions> defs =
+        IdleDefinitions::LoadFolder(IdleDefinitions::DefaultFolder(), &error);
     if (!defs) {
         options.refused = error;
         Log::Error("The idle definitions were refused; the idle scene does not start:\n" + error);
@@ -486,7 +498,8 @@ void BuildIdleScene(World& world) {
     Producer* pit = defs->FindProducer("StonePit");
     Upgrade* saw = defs->FindUpgrade("SharpSaw");
     if (!wood || !tree || !quarry || !mill || !grove || !pit || !saw || !defs->FindStorage("Backpack")) {
-        options.refused = "the island needs Wood, Tree, Quarry, SawMill, Grove, StonePit, SharpSaw and Backpack";
+        options.refused =
+            "the island needs Wood, Tree, Quarry, SawMill, Grove, StonePit, SharpSaw and Backpack";
         Log::Error("The idle definitions were refused: " + options.refused);
         return;
     }
@@ -520,7 +533,8 @@ void BuildIdleScene(World& world) {
     Shape(*island, "Sea", Mesh::Plane(), kWater, {0, -0.35f, 0}, {6, 1, 6});
     Shape(*island, "Beach", cyl, kSand, {0, -0.36f, 0}, {19.f, 0.3f, 19.f});
     Shape(*island, "Grass", cyl, kGrass, {0, -0.2f, 0}, {17.f, 0.2f, 17.f});
-    for (auto [x, z, s] : {std::tuple{-7.f, 7.f, 0.8f}, {7.2f, 6.5f, 0.7f}, {-7.5f, -1.f, 0.6f}, {7.4f, -0.5f, 0.75f}})
+    for (auto [x, z, s] :
+         {std::tuple{-7.f, 7.f, 0.8f}, {7.2f, 6.5f, 0.7f}, {-7.5f, -1.f, 0.6f}, {7.4f, -0.5f, 0.75f}})
         TreeLook(*island, {x, 0, z}, s);
 
     // Producers that stand from the start.
@@ -536,11 +550,13 @@ void BuildIdleScene(World& world) {
     Shape(*millRoot, "Roof", box, Color(0.55f, 0.22f, 0.2f, 1), {0, 1.75f, 0.8f}, {2.9f, 0.3f, 2.1f});
     Shape(*millRoot, "Blade", cyl, Color(0.85f, 0.87f, 0.9f, 1), {0, 0.9f, -0.2f}, {0.9f, 0.04f, 0.9f},
           Quaternion::Euler(90, 0, 0));
-    auto* millIn = MakeStorage<InputStorage>(*millRoot, "WoodIn", {-1.6f, 0, -1.7f}, defs->FindStorage("MillHopper"),
-                                             wood, "mill-in", Color(0.5f, 0.4f, 0.3f, 1));
+    auto* millIn =
+        MakeStorage<InputStorage>(*millRoot, "WoodIn", {-1.6f, 0, -1.7f}, defs->FindStorage("MillHopper"),
+                                  wood, "mill-in", Color(0.5f, 0.4f, 0.3f, 1));
     millIn->consumingCurrency = wood;
-    auto* millOut = MakeStorage<OutputStorage>(*millRoot, "PlankOut", {1.6f, 0, -1.7f}, defs->FindStorage("PlankPile"),
-                                               mill->yield.currency, "mill-out", kPad);
+    auto* millOut =
+        MakeStorage<OutputStorage>(*millRoot, "PlankOut", {1.6f, 0, -1.7f}, defs->FindStorage("PlankPile"),
+                                   mill->yield.currency, "mill-out", kPad);
     auto* crafter = millRoot->AddComponent<CrafterBuilding>();
     crafter->producer = mill;
     crafter->outputStorage = millOut;

@@ -87,8 +87,10 @@ void ProducerBuilding::LoadOfflineItems() {
         for (int i = 0; static_cast<float>(i) < offlineItemCount; ++i) {
             OutputStorage* out = outputStorage.Get();
             if (!out || out->IsFull()) break;
-            if (GenerateResource()) ++offlineMade_;
-            else break;
+            if (GenerateResource())
+                ++offlineMade_;
+            else
+                break;
         }
     }
     onOfflineStorageLoaded.Raise();
@@ -158,7 +160,8 @@ void ConstructionBuilding::TakeItemAndDestroy(ResourceItem* item, std::function<
     platform::Ref<ResourceItem> ref = item;
     auto seq = platform::Tweens::NewSequence();
     seq.Append(platform::Tweens::Jump(item->transform(), to, jumpPower, 1, jumpDuration));
-    seq.Append(platform::Tweens::Scale(item->transform(), 0.f, jumpDuration).SetEase(platform::Ease::OutBack));
+    seq.Append(
+        platform::Tweens::Scale(item->transform(), 0.f, jumpDuration).SetEase(platform::Ease::OutBack));
     seq.OnComplete([ref, onComplete] {
         if (ResourceItem* i = ref.Get()) i->Delete(i->transmissionTime);
         if (onComplete) onComplete();

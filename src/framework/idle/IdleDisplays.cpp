@@ -71,9 +71,11 @@ void ConstructionUI::SetText(const std::string& text) {
     target_ = text;
     platform::Ref<platform::TextMesh3D> ref = infoText;
     if (!ref) return;
-    Tweens::Text([ref](const std::string& s) {
-        if (auto* t = ref.Get()) t->SetText(s);
-    }, text, 0.15f);
+    Tweens::Text(
+        [ref](const std::string& s) {
+            if (auto* t = ref.Get()) t->SetText(s);
+        },
+        text, 0.15f);
 }
 
 void ProcessUI::OnCreate() {

@@ -33,7 +33,8 @@ void IdlePlayer::OnFirstFrame() {
 }
 
 void IdlePlayer::OnDestroyed() {
-    if (auto* s = storage.Get()) s->onOfflineStorageLoaded.Unsubscribe(this, &IdlePlayer::OnOfflineStorageLoaded);
+    if (auto* s = storage.Get())
+        s->onOfflineStorageLoaded.Unsubscribe(this, &IdlePlayer::OnOfflineStorageLoaded);
     if (auto* r = rayCaster.Get()) {
         r->OnRayEnter.Unsubscribe(this, &IdlePlayer::OnRayEnter);
         r->OnRayExit.Unsubscribe(this, &IdlePlayer::OnRayExit);

@@ -83,8 +83,9 @@ void PlaceSlot::UpdateContainer() {
     if (auto* site = constructionBuilding.Get())
         UpdateObject(&site->sceneObject(), data.state == PlaceSlotState::Unlocked, true);
     if (!_nextVisibleObject && data.producer && data.producer->buildingTemplate) {
-        platform::SceneObject* b = Instantiate(data.producer->buildingTemplate, transform().position(),
-                                               transform().rotation(), container ? &container->transform() : nullptr);
+        platform::SceneObject* b =
+            Instantiate(data.producer->buildingTemplate, transform().position(), transform().rotation(),
+                        container ? &container->transform() : nullptr);
         _nextVisibleObject = b;
         // Not built yet: off at once, before its first frame could start production.
         if (data.state != PlaceSlotState::Producing) b->SetActive(false);
@@ -164,7 +165,8 @@ void PlaceSlot::Tick() {
     }
     if (RemainingAmount() > 0) return;
     if (auto* b = _nextVisibleObject.Get())
-        for (Building* building : b->GetComponentsInChildren<Building>(true)) building->isRecentlyActivate = true;
+        for (Building* building : b->GetComponentsInChildren<Building>(true))
+            building->isRecentlyActivate = true;
     SetState(PlaceSlotState::Producing);
     CancelInvoke("Tick");
     _idlePlayer.Reset();

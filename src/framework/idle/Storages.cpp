@@ -69,7 +69,8 @@ void StorageBuilding::Load() {
 }
 
 void StorageBuilding::LoadOfflineItems() {
-    if (isRecentlyActivate || data.resourceCount == 0 || !data.currency || !data.currency->resourceItem) return;
+    if (isRecentlyActivate || data.resourceCount == 0 || !data.currency || !data.currency->resourceItem)
+        return;
     AddItems(data.currency->resourceItem, static_cast<float>(data.resourceCount));
     onOfflineStorageLoaded.Raise();
 }
@@ -156,9 +157,10 @@ ResourceItem* StorageBuilding::GetItemByIndex(int index) const {
 void StorageBuilding::JumpItemToNextPosition(ResourceItem* item) {
     if (!item) return;
     platform::Ref<ResourceItem> ref = item;
-    platform::Tweens::Jump(item->transform(), _nextJumpPosition, jumpPower, 1, jumpDuration).OnComplete([ref] {
-        if (auto* i = ref.Get()) i->UnFreeze();
-    });
+    platform::Tweens::Jump(item->transform(), _nextJumpPosition, jumpPower, 1, jumpDuration)
+        .OnComplete([ref] {
+            if (auto* i = ref.Get()) i->UnFreeze();
+        });
 }
 
 platform::Vector3 StorageBuilding::SlotOffset(int index) const {
@@ -274,9 +276,7 @@ void PlayerStorage::OnCreate() {
     if (!isRecentlyActivate) LoadOfflineItems();
 }
 
-void PlayerStorage::OnFirstFrame() {
-    _idlePlayer = GetComponentInParent<IdlePlayer>();
-}
+void PlayerStorage::OnFirstFrame() { _idlePlayer = GetComponentInParent<IdlePlayer>(); }
 
 void PlayerStorage::LoadOfflineItems() {
     if (auto* inv = IdleInventory::Existing())
@@ -315,7 +315,8 @@ ResourceItem* PlayerStorage::TakeLastItem(const Currency* currency) {
 void PlayerStorage::PlayFeedbacks() {
     const int count = ItemsCount();
     const int cap = Capacity();
-    lastPitch = minPitch + (cap ? static_cast<float>(count) / static_cast<float>(cap) : 0.f) * (maxPitch - minPitch);
+    lastPitch =
+        minPitch + (cap ? static_cast<float>(count) / static_cast<float>(cap) : 0.f) * (maxPitch - minPitch);
     lastHaptic = (count / 2) < (cap / 2) ? 4 : 8;
     ++feedbacksPlayed;
 }

@@ -43,7 +43,8 @@ TEST(IdleDefinitions, ADamagedFileIsRefusedByFileAndField) {
          "upgrades.json: upgrades[0].upgradePerks[0].operation: 2 is out of range"},
         {"requirement type out of range", gem,
          R"([{"id": "P", "yield": {"currency": "Gem", "amount": 1}, "requirementGroups": [{"requirements": [{"requirementType": "Money"}]}]}])",
-         "[]", "producers.json: producers[0].requirementGroups[0].requirements[0].requirementType: \"Money\""},
+         "[]",
+         "producers.json: producers[0].requirementGroups[0].requirements[0].requirementType: \"Money\""},
         {"not JSON", gem, "[{\"id\": ", "[]", "producers.json: not a JSON object"},
     };
     for (const Row& r : rows) {

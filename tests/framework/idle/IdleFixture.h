@@ -42,8 +42,9 @@ inline void Write(const fs::path& p, const std::string& text) {
 }
 
 // Four files; each argument is the list's JSON text.
-inline fs::path WriteDefinitions(const fs::path& folder, const std::string& currencies, const std::string& storages,
-                                 const std::string& producers, const std::string& upgrades) {
+inline fs::path WriteDefinitions(const fs::path& folder, const std::string& currencies,
+                                 const std::string& storages, const std::string& producers,
+                                 const std::string& upgrades) {
     const fs::path d = folder / "defs";
     Write(d / "currencies.json", "{\"currencies\": " + currencies + "}");
     Write(d / "storages.json", "{\"storages\": " + storages + "}");

@@ -120,15 +120,16 @@ TEST(IdleUnlocks, CascadeForwardWithinOneCheckNeverBackward) {
     IdleWorld w(f.temp.path / "data", f.defs);
     IdleInventory& inv = *w.inv;
     std::vector<std::string> log;
-    inv.events.onUnlockProducer.Subscribe(&log, 0, [&](Producer* p) { log.push_back("producer " + p->name); });
+    inv.events.onUnlockProducer.Subscribe(&log, 0,
+                                          [&](Producer* p) { log.push_back("producer " + p->name); });
     inv.events.onUnlockUpgrade.Subscribe(&log, 0, [&](Upgrade* u) { log.push_back("upgrade " + u->name); });
     inv.events.onUnlockStorage.Subscribe(&log, 0, [&](Storage* s) { log.push_back("storage " + s->name); });
     inv.AddAmount(f.gem, 0);  // a total of 0 meets "Gem >= 0"
     inv.UpdateUnlocks();
     // P1 (no groups) and P2, then the free Axe (needs P2), then the Pile (needs Axe); Late needs
     // Axe too but producers come first: only at the next check.
-    EXPECT_EQ(log, (std::vector<std::string>{"producer P1", "producer P2", "producer Big", "upgrade Axe", "upgrade Saw",
-                                             "storage Pile"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"producer P1", "producer P2", "producer Big", "upgrade Axe",
+                                             "upgrade Saw", "storage Pile"}));
     EXPECT_TRUE(inv.Owns(f.defs->FindUpgrade("Axe")));   // costs nothing: owned at once
     EXPECT_FALSE(inv.Owns(f.defs->FindUpgrade("Saw")));  // buyable, owned once paid
     inv.UpdateUnlocks();
@@ -162,9 +163,9 @@ TEST(IdleSavedState, OfflineSecondsAreWholeFinerThanTheSaveAndNeverForABackwardC
         int expected;
         bool back;
     } rows[] = {
-        {1000.9, 1091.6, 90, false},     // 90.7 s: 90, where whole-second moments would give 91
-        {1000.0, 1000.5, 0, false},      // under a second
-        {5000.0, 4000.0, 0, true},       // the clock was set back
+        {1000.9, 1091.6, 90, false},               // 90.7 s: 90, where whole-second moments would give 91
+        {1000.0, 1000.5, 0, false},                // under a second
+        {5000.0, 4000.0, 0, true},                 // the clock was set back
         {1000.0, 1000.0 + 1e7, 12 * 3600, false},  // capped
     };
     for (const Row& r : rows) {
