@@ -126,6 +126,8 @@ void Timeline::WriteRow(platform::World& world) {
     if (const auto* bot = world.FindSystem<AutoPlayer>()) s = bot->stats();
     out_ << ',' << s.taps << ',' << s.purchases << ',' << s.merges << ',' << s.placements << ',' << s.sells
          << ',' << s.platformTaps << ',' << s.adRequests << ',' << s.closes << ',' << s.otherPresses << '\n';
+    // Row by row: a report can follow a run, and a killed run keeps what it played.
+    out_.flush();
 }
 
 }  // namespace app
