@@ -24,7 +24,8 @@ void ShortHelp(CLI::App& cli) {
         {"--seed", "N"},           {"--screenshot", "FILE"}, {"--screenshot-at", "S"},
         {"--script", "FILE"},      {"--deployment", "FILE"}, {"--ad-fill", "F"},
         {"--ad-latency", "S"},     {"--screen-size", "WxH"}, {"--timeline", "FILE"},
-        {"--timeline-every", "S"},
+        {"--timeline-every", "S"}, {"--clock-offset", "S"},  {"--scene", "NAME"},
+        {"--sim-hz", "HZ"},
     };
     cli.get_formatter()->column_width(26);
     for (CLI::Option* opt : cli.get_options()) {
