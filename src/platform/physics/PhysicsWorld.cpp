@@ -9,6 +9,9 @@ using namespace bullet;
 
 PhysicsWorld::Impl::Impl(World& w, PhysicsSettings& s) : world(w), settings(s) {
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+    boxSphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     dynamics.setGravity(Bt(settings.gravity()));
     dynamics.getSolverInfo().m_numIterations = settings.solverIterations();
     appliedVersion = settings.version();

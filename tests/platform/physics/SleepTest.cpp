@@ -157,3 +157,35 @@ TEST(Sleep, OnlyAwakeBodiesReportMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FaceRow {
+    const char* name;
+    Vector3 boxSize;
+    Vector3 push;     // a steady push, no gravity
+    Vector3 restsAt;  // the ball's centre at rest
+};
+
+class BallAgainstABox : public ::testing::TestWithParam<FaceRow> {};
+
+// A ball pushed against each kind of box face comes to rest touching it: the box's edges are where
+// its collider says, whatever test Bullet runs for the pair.
+TEST_P(BallAgainstABox, RestsTouchingTheFace) {
+    const FaceRow row = GetParam();
+    World world(StepFrames());
+    Crate(world, "box", {}, row.boxSize, false);
+    SceneObject* ball = Ball(world, "ball", row.restsAt + row.push.Normalized() * -0.3f, 0.15f);
+    Body(ball)->SetUseGravity(false);
+    Body(ball)->SetConstantAcceleration(row.push);
+    world.StepSeconds(3);
+    EXPECT_LT((ball->transform().position() - row.restsAt).Magnitude(), 0.01f) << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, BallAgainstABox,
+    ::testing::Values(FaceRow{"top of a slab", {4, 1, 4}, {0, -9.81f, 0}, {0, 0.65f, 0}},
+                      FaceRow{"side of a wall", {0.2f, 3, 2}, {9.81f, 0, 0}, {-0.25f, 0, 0}},
+                      FaceRow{"thin plate", {2, 2, 0.05f}, {0, 0, -9.81f}, {0, 0, 0.175f}}));
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <algorithm>
@@ -175,6 +176,8 @@ struct PhysicsWorld::Impl {
     bullet::PairFilter filter;  // outlives the pair cache that calls it
     btEmptyShape emptyShape;    // the shape of a body without colliders
     btDefaultCollisionConfiguration config;
+    // Coins against boxes: Bullet's closed-form sphere-box test instead of GJK (same rounded box).
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
