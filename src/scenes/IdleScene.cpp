@@ -481,6 +481,7 @@ void BuildHud(World& world, IdleDefinitions& defs, IdleHud*& hudOut, AwayPanel*&
 }  // namespace
 
 void BuildIdleScene(World& world) {
+    world.SetTimeScale(1);  // entered from a paused page, the island still runs
     auto& options = world.System<IdleSceneOptions>();
     std::string error;
     std::shared_ptr<IdleDefinitions> defs =

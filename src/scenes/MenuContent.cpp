@@ -36,6 +36,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "scenes/IdleScene.h"
 #include "scenes/SceneKit.h"
 #include "ui/CameraSettings.h"
 #include "ui/DebugWindow.h"
@@ -294,6 +295,21 @@ UI::EditorGameSettings* BuildGameView(Transform& home, UI::EditorPanel* panel) {
     });
     Text(t, "Hint", Top({0, -790}, {920, 120}),
          "The level chooser counts the fixed order first; entries past it load a random level.", 34, kMuted);
+    // The other games on the developer's shelf.
+    Button* idle =
+        MakeButton(t, "IdleSceneButton", Top({-320, -930}, {270, 110}), Labelled(kGood, "IDLE", 46));
+    idle->onClick.Subscribe(idle, 0, [] {
+        if (World* w = World::Current()) {
+            // The island is a game of its own: the balloon game's kept managers go with the scene.
+            std::vector<SceneObject*> kept;
+            w->ForEachObject([&](SceneObject& o) {
+                if (!o.parent() && w->IsDontDestroyOnLoad(&o)) kept.push_back(&o);
+            });
+            for (SceneObject* o : kept) w->Destroy(o);
+            w->SetTimeScale(1);  // the page paused the game; the island starts running
+            w->LoadScene(kIdleSceneName);
+        }
+    });
     return settings;
 }
 
