@@ -112,8 +112,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
                              return {};
                          },
                          "WxH");
-    cli.add_option("--scene", o.scene, "The scene to play: balloon (after the splash) or idle")
-        ->check(CLI::IsMember({"balloon", "idle"}));
+    cli.add_option("--scene", o.scene, "The scene to play: balloon (after the splash), idle or runner")
+        ->check(CLI::IsMember({"balloon", "idle", "runner"}));
     cli.add_option("--clock-offset", o.clockOffset,
                    "Seconds added to the wall clock, as if that much time had passed since the last run");
     cli.add_flag("--set-dev-code", o.setDevCode,

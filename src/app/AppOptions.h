@@ -35,7 +35,7 @@ struct AppOptions {
     double clockOffset = 0;
     // Headless frames per game second instead of 60 (a maker's faster, not identical, economy run).
     std::optional<int> simHz;
-    // The scene to play: "balloon" (after the splash) or "idle".
+    // The scene to play: "balloon" (after the splash), "idle" or "runner".
     std::string scene = "balloon";
 };
 

@@ -9,6 +9,7 @@
 #include "app/AutoPlayer.h"
 #include "app/FrameTimes.h"
 #include "app/ProgressLine.h"
+#include "app/RunnerAutoPlayer.h"
 #include "app/Summary.h"
 #include "app/Timeline.h"
 #include "framework/events/SettingsAssets.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/UiSystem.h"
 #include "scenes/GameScenes.h"
 #include "scenes/IdleScene.h"
+#include "scenes/RunnerScene.h"
 
 namespace app {
 
@@ -106,7 +108,8 @@ bool GameApp::Setup() {
         world_->System<platform::InputSystem>().SetScreenSize(size);
     }
     // After the input and UI systems, so that the bot sees this frame's widgets as laid out.
-    if (options_.autoplay && options_.scene != "idle") world_->System<AutoPlayer>();
+    if (options_.autoplay && options_.scene == "runner") world_->System<RunnerAutoPlayer>();
+    if (options_.autoplay && options_.scene == "balloon") world_->System<AutoPlayer>();
     if (options_.scene == "idle") world_->System<scenes::IdleSceneOptions>().autoplay = options_.autoplay;
     scenes::RegisterGameScenes(*world_);
     if (!LoadScript()) return false;
@@ -118,7 +121,9 @@ bool GameApp::Setup() {
             return false;
         }
     }
-    world_->LoadScene(options_.scene == "idle" ? scenes::kIdleSceneName : "Splash");
+    world_->LoadScene(options_.scene == "idle"     ? scenes::kIdleSceneName
+                      : options_.scene == "runner" ? scenes::kRunnerSceneName
+                                                   : "Splash");
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "framework/idle/Buildings.h"
 #include "framework/idle/IdleInventory.h"
 #include "framework/idle/PlaceSlot.h"
+#include "app/RunnerAutoPlayer.h"
 #include "game/balloons/PlatformManager.h"
 #include "game/balloons/SpawnManager.h"
 #include "game/balloons/WorkerMergeController.h"
@@ -20,6 +21,8 @@
 #include "levels/LevelManager.h"
 #include "platform/core/World.h"
 #include "platform/storage/StorageSystem.h"
+#include "runner/CollectibleManager.h"
+#include "scenes/RunnerScene.h"
 #include "ui/EditorHome.h"
 #include "ui/EditorLogin.h"
 #include "ui/MenuPanels.h"
@@ -183,6 +186,35 @@ std::string SummaryLine(platform::World& world, uint64_t seed, const FrameTimes*
         f["update"] = part(frameTimes->Update());
         if (frameTimes->rendered()) f["render"] = part(frameTimes->Render());
         j["frameMs"] = std::move(f);
+    }
+    // The runner scene: where its level sequence stands, the live level, the coins and the hits.
+    if (const auto* record = world.FindSystem<scenes::RunnerRecord>()) {
+        static const char* const kStates[] = {"NotLoaded", "Loaded",     "Started", "BeforeSuccess",
+                                              "Succeed",   "BeforeFail", "Failed"};
+        nlohmann::ordered_json r;
+        auto* levels = Game::Scripts::Levels::LevelManager::Existing();
+        auto* live = levels ? levels->CurrentLevel() : nullptr;
+        r["levelIndex"] = levels ? levels->CurrentLevelIdx() : 0;
+        r["displayedLevel"] = levels ? levels->DisplayingLevelIdx() : 0;
+        r["level"] = levels ? levels->CurrentTemplateName() : "";
+        const int state = live ? static_cast<int>(live->state) : 0;
+        r["levelState"] = state >= 0 && state <= 6 ? kStates[state] : "?";
+        auto* collectibles = Game::Scripts::Play::CollectibleManager::Existing();
+        r["collectibles"] =
+            collectibles
+                ? collectibles->AmountOf(Game::Scripts::Play::CollectibleItem::Type::CollectibleType1)
+                : 0;
+        r["storedCollectibles"] = prefs.GetInt("CollectibleType1", 0);
+        r["coinsPickedUp"] = record->coinsCollected;
+        r["obstaclesHit"] = record->obstaclesHit;
+        r["levelsFinished"] = record->levelsFinished;
+        r["levelsFailed"] = record->levelsFailed;
+        if (const auto* bot = world.FindSystem<RunnerAutoPlayer>()) {
+            const RunnerAutoPlayer::Stats& s = bot->stats();
+            r["autoplay"] = {
+                {"starts", s.starts}, {"steers", s.steers}, {"walks", s.walks}, {"presses", s.presses}};
+        }
+        j["runner"] = std::move(r);
     }
     return j.dump();
 }

@@ -3,6 +3,7 @@
 #include "platform/core/World.h"
 #include "scenes/BalloonScene.h"
 #include "scenes/IdleScene.h"
+#include "scenes/RunnerScene.h"
 #include "scenes/SplashScene.h"
 
 namespace scenes {
@@ -11,6 +12,7 @@ void RegisterGameScenes(platform::World& world) {
     world.RegisterScene("Splash", BuildSplashScene);
     world.RegisterScene("Balloon", BuildBalloonScene);
     world.RegisterScene(kIdleSceneName, BuildIdleScene);
+    world.RegisterScene(kRunnerSceneName, BuildRunnerScene);
 }
 
 }  // namespace scenes

@@ -64,12 +64,12 @@ VirtualCamera::State VirtualCamera::UpdateState(float dt) {
     own.SetPositionAndRotation(position, rotation);
 
     State out{position, rotation};
-    noisePhase_ += static_cast<double>(std::max(dt, 0.f)) * noise.frequencyGain;
+    noisePhase_ += static_cast<double>(std::max(dt, 0.f)) * noise.frequencyGain * noise.profileFrequency;
     if (noise.amplitudeGain != 0) {
         // Two axes of one seed, far apart along the noise so they do not move together.
         Vector3 shake = (rotation * Vector3::Right()) * SmoothNoise(noise.seed, noisePhase_) +
                         (rotation * Vector3::Up()) * SmoothNoise(noise.seed, noisePhase_ + 1000.5);
-        out.position += shake * noise.amplitudeGain;
+        out.position += shake * (noise.amplitudeGain * noise.profileAmplitude);
     }
     return out;
 }

@@ -20,14 +20,17 @@ public:
         Vector3 followOffset{0, 0, -10};
         float damping = 0;
     };
-    // Hand-held shake added to the output only: smooth noise, amplitudeGain in world units,
-    // frequencyGain in wobbles per second. The noise advances by game time times the frequency
-    // gain, so a paused game holds still and a changing gain never jumps. seed 0 draws one from
-    // the world's generator at creation, so a seeded run replays.
+    // Hand-held shake added to the output only: smooth noise, amplitudeGain times the profile's
+    // world units, frequencyGain times the profile's wobbles per second. The noise advances by game time
+    // times the frequency gain, so a paused game holds still and a changing gain never jumps. seed 0 draws
+    // one from the world's generator at creation, so a seeded run replays. The profile says what a gain of 1
+    // means: world units of shake and wobbles per second.
     struct Noise {
         float amplitudeGain = 0;
         float frequencyGain = 1;
         uint32_t seed = 0;
+        float profileAmplitude = 1;
+        float profileFrequency = 1;
     };
     struct State {
         Vector3 position;

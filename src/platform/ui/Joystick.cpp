@@ -54,6 +54,13 @@ void Joystick::OnCreate() {
 void Joystick::OnActivate() {
     ui_->Add(this);
     ShowBase(false);
+    SetAreaTakesPresses(true);
+}
+
+void Joystick::SetAreaTakesPresses(bool on) {
+    // A floating stick switched off must not swallow presses meant for the game beneath it.
+    if (floating)
+        if (auto* area = GetComponent<Graphic>()) area->raycastTarget = on;
 }
 
 void Joystick::ShowBase(bool show) {
@@ -63,6 +70,8 @@ void Joystick::ShowBase(bool show) {
 
 void Joystick::OnDeactivate() {
     ui_->Remove(this);
+    SetAreaTakesPresses(false);
+    ShowBase(false);
     held_ = false;
     SetInput({});
 }

@@ -55,6 +55,7 @@ public:
 private:
     void FromPointer(Vector2 screenPoint);
     void ShowBase(bool show);
+    void SetAreaTakesPresses(bool on);
     void SetInput(Vector2 v);
 
     UiSystem* ui_ = nullptr;
