@@ -37,6 +37,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "scenes/IdleScene.h"
+#include "scenes/RunnerScene.h"
 #include "scenes/SceneKit.h"
 #include "ui/CameraSettings.h"
 #include "ui/DebugWindow.h"
@@ -203,6 +204,23 @@ SceneObject* View(Transform& home, std::string name) {
     return Node(home, std::move(name), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -145}, {-80, -370}});
 }
 
+// Another game is a game of its own: the kept managers of this one go with the scene.
+void SwitchGame(const char* scene) {
+    World* w = World::Current();
+    if (!w) return;
+    // The panel closes first, while this game's manager is there to resume: closed during the
+    // unload, its page would make a fresh manager that starts the next game paused.
+    if (auto* menu = VorletGame::Managers::MenuManager::Existing())
+        if (auto* panel = menu->EditorPanel()) panel->Hide();
+    std::vector<SceneObject*> kept;
+    w->ForEachObject([&](SceneObject& o) {
+        if (!o.parent() && w->IsDontDestroyOnLoad(&o)) kept.push_back(&o);
+    });
+    for (SceneObject* o : kept) w->Destroy(o);
+    w->SetTimeScale(1);  // the page paused the game; the other one starts running
+    w->LoadScene(scene);
+}
+
 UI::EditorGameSettings* BuildGameView(Transform& home, UI::EditorPanel* panel) {
     SceneObject* view = View(home, "GameView");
     auto* settings = view->AddComponent<UI::EditorGameSettings>();
@@ -298,18 +316,10 @@ UI::EditorGameSettings* BuildGameView(Transform& home, UI::EditorPanel* panel) {
     // The other games on the developer's shelf.
     Button* idle =
         MakeButton(t, "IdleSceneButton", Top({-320, -930}, {270, 110}), Labelled(kGood, "IDLE", 46));
-    idle->onClick.Subscribe(idle, 0, [] {
-        if (World* w = World::Current()) {
-            // The island is a game of its own: the balloon game's kept managers go with the scene.
-            std::vector<SceneObject*> kept;
-            w->ForEachObject([&](SceneObject& o) {
-                if (!o.parent() && w->IsDontDestroyOnLoad(&o)) kept.push_back(&o);
-            });
-            for (SceneObject* o : kept) w->Destroy(o);
-            w->SetTimeScale(1);  // the page paused the game; the island starts running
-            w->LoadScene(kIdleSceneName);
-        }
-    });
+    idle->onClick.Subscribe(idle, 0, [] { SwitchGame(kIdleSceneName); });
+    Button* runner =
+        MakeButton(t, "RunnerSceneButton", Top({0, -930}, {270, 110}), Labelled(kBlue, "RUNNER", 46));
+    runner->onClick.Subscribe(runner, 0, [] { SwitchGame(kRunnerSceneName); });
     return settings;
 }
 

@@ -17,7 +17,7 @@
 //     home page      "HomePage", tabs "TabGame", "TabCamera", "TabDevice", "TabConsole"
 //     game view      "GameView", "LevelsDropdown", "LoadLevelButton", "HoseSpeedField" (its
 //                    "HoseSpeedSlider", "HoseSpeedInput", "HoseSpeedReset"), "CoolDownField" (its
-//                    "CoolDownMinus", "CoolDownPlus")
+//                    "CoolDownMinus", "CoolDownPlus"), "IdleSceneButton", "RunnerSceneButton"
 //     camera view    "CameraView", "ActiveCameraText", "PickCameraButton", "OffsetXMinus",
 //                    "OffsetXPlus" (Y, Z alike), "SaveCameraButton"
 //     device view    "DeviceView", "FpsText", "DeviceIdText"
