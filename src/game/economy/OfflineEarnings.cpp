@@ -78,6 +78,11 @@ void OfflineEarnings::OnFirstFrame() {
                 "OfflineEarnings: the stored quit moment is not a number; nothing is paid");
         }
     }
+    // What an earlier start showed and the player never collected (quit with the panel open) is
+    // still owed: it was counted as away time already and would otherwise be lost.
+    const int owed = std::max(0, PlayerPrefs::GetInt(kPendingKey, 0));
+    pending_ = static_cast<int32_t>(std::min<int64_t>(int64_t{pending_} + owed, 2'000'000'000));
+    PlayerPrefs::SetInt(kPendingKey, pending_);
     if (pending_ > 0) {
         if (platform::UiText* t = amountText.Get()) t->text = "+$" + std::to_string(pending_);
         if (platform::UiText* t = awayText.Get())
@@ -126,6 +131,7 @@ void OfflineEarnings::Double() {
 void OfflineEarnings::Pay(int32_t amount) {
     if (pending_ <= 0) return;  // paid once
     pending_ = 0;
+    PlayerPrefs::SetInt(kPendingKey, 0);  // in the same flush as the money it became
     if (UI::GamePanel* p = Panel()) p->OnMoneyChanged(amount, false, false);
     Close();
 }

@@ -18,9 +18,10 @@ class SpawnManager;
 
 class OfflineEarnings : public VorletGame::Utilities::Singleton<OfflineEarnings> {
 public:
-    static constexpr const char* kQuitTimeKey = "QuitTime";  // wall-clock seconds, as text
-    static constexpr const char* kRateKey = "OfflineRate";   // money per second at that moment
-    static constexpr double kMinimumAway = 60;               // shorter absences pay nothing
+    static constexpr const char* kQuitTimeKey = "QuitTime";       // wall-clock seconds, as text
+    static constexpr const char* kRateKey = "OfflineRate";        // money per second at that moment
+    static constexpr const char* kPendingKey = "OfflinePending";  // earned away, not collected yet
+    static constexpr double kMinimumAway = 60;                    // shorter absences pay nothing
 
     platform::Ref<platform::SceneObject> panel;  // the "while you were away" panel
     platform::Ref<platform::UiText> amountText;  // "+$1234"

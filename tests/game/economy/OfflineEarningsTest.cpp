@@ -93,6 +93,39 @@ TEST(OfflineEarnings, AnAdvertisementWatchedToItsEndPaysTwice) {
     EXPECT_FALSE(OfflineEarnings::Existing()->panel->activeSelf());
 }
 
+// Quitting with the panel still open must not lose what it showed: the next start owes it again,
+// even after a pause too short to earn anything itself.
+TEST(OfflineEarnings, WhatWasShownButNotCollectedIsOwedAtTheNextStart) {
+    balloon_test::TempFolder folder;
+    const std::string path = folder.Path().string();
+    {
+        World w;
+        w.System<StorageSystem>().Open(path);
+        ConfigureAds(w, 1, 0.2f);
+        PreferenceStore& prefs = w.System<StorageSystem>().prefs();
+        prefs.SetInt("Tutorial", 1);
+        prefs.SetInt("Money", 1000);
+        prefs.SetString(OfflineEarnings::kQuitTimeKey, std::to_string(kNow - 3600));
+        prefs.SetFloat(OfflineEarnings::kRateKey, 1.f);
+        w.System<WallClock>().Pin(kNow);
+        LoadBalloonScene(w);
+        w.StepSeconds(1);
+        EXPECT_EQ(OfflineEarnings::Existing()->pending(), 3600);
+        EXPECT_TRUE(prefs.Save());  // the player quits with the panel open
+    }
+    World w;
+    w.System<StorageSystem>().Open(path);
+    ConfigureAds(w, 1, 0.2f);
+    w.System<WallClock>().Pin(kNow + 30);  // back after too short a pause to earn anything
+    w.System<InputSystem>().Play(
+        *ScriptedInput::Parse("0.5 press OfflineCollectButton\n1.0 wait\n", "collect", nullptr));
+    LoadBalloonScene(w);
+    EXPECT_EQ(OfflineEarnings::Existing()->pending(), 3600);
+    w.StepSeconds(1.2);
+    EXPECT_EQ(VorletGame::Managers::MenuManager::Instance()->GamePanel()->moneyIndex, 1000 + 3600);
+    EXPECT_EQ(PlayerPrefs::GetInt(OfflineEarnings::kPendingKey), 0);
+}
+
 // One level-0 worker on the first pumping platform, nothing bought: one 400 balloon at its rate.
 TEST(OfflineEarnings, TheIdleRateIsABalloonsPayOverItsFillTime) {
     balloon_test::BalloonRig rig;
