@@ -56,7 +56,9 @@ TEST_P(Away, PaysTheTimeAwayAtTheSavedRate) {
     ASSERT_NE(offline, nullptr);
     EXPECT_EQ(offline->pending(), c.pending);
     EXPECT_EQ(offline->panel->activeSelf(), c.pending > 0);
-    if (c.pending > 0) EXPECT_EQ(offline->amountText->text, "+$" + std::to_string(c.pending));
+    if (c.pending > 0) {
+        EXPECT_EQ(offline->amountText->text, "+$" + std::to_string(c.pending));
+    }
     // This start is the new moment to count from.
     EXPECT_NEAR(std::strtod(PlayerPrefs::GetString(OfflineEarnings::kQuitTimeKey).c_str(), nullptr), kNow,
                 1e-3);
