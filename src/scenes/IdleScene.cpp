@@ -357,6 +357,7 @@ ProcessUI* ProgressDisplay(SceneObject& parent, Vector3 at) {
     alert->content = alertContent;
     alert->alertText = alertText;
     alert->showDuration = alert->hideDuration = 0.3f;
+    alert->message = "FULL";
     auto* ui = content->AddComponent<ProcessUI>();
     ui->content = content;
     ui->progressImage = fill;
@@ -604,7 +605,7 @@ void BuildIdleScene(World& world) {
     SceneObject* standLook = Child(*standObj, "Look");
     Shape(*standLook, "Table", box, Color(0.35f, 0.3f, 0.6f, 1), {0, 0.45f, 0.5f}, {1.6f, 0.9f, 0.7f});
     Shape(*standLook, "Saw", cyl, Color(0.9f, 0.9f, 0.95f, 1), {0, 1.05f, 0.5f}, {0.6f, 0.03f, 0.6f});
-    auto* standLabel = Label(*standLook, "Label", {0, 1.9f, 0.5f}, "", 0.32f, Color::White());
+    auto* standLabel = Label(*standLook, "Label", {0, 2.4f, 0.9f}, "", 0.32f, Color::White());
     auto* standArea = standObj->AddComponent<BoxCollider>();
     standArea->SetSize({2.f, 2.f, 2.f});
     standArea->SetCenter({0, 1.f, 0});

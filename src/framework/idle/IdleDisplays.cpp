@@ -20,7 +20,7 @@ void AlertUI::OnCreate() {
     }
 }
 
-void AlertUI::OnFirstFrame() { SetText(""); }
+void AlertUI::OnFirstFrame() { SetText(message); }
 
 void AlertUI::SetText(const std::string& text) {
     if (auto* t = alertText.Get()) t->SetText(text);

@@ -25,6 +25,8 @@ public:
     platform::Vector3 offset{0, 0.4f, 0};
     float showDuration = 0.75f;
     float hideDuration = 0.75f;
+    // What the alert says when shown without a text of its own (template data).
+    std::string message;
 
     void SetText(const std::string& text);
     void Show();
