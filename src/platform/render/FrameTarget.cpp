@@ -14,14 +14,18 @@ namespace platform {
 FrameTarget::~FrameTarget() { Release(); }
 
 void FrameTarget::Release() {
-    GLuint fbos[] = {fbo_, msFbo_};
-    GLuint rbs[] = {color_, depth_, msColor_, msDepth_};
-    glDeleteFramebuffers(2, fbos);
-    glDeleteRenderbuffers(4, rbs);
-    fbo_ = color_ = depth_ = msFbo_ = msColor_ = msDepth_ = 0;
+    GLuint fbos[] = {fbo_, msFbo_, sceneFbo_};
+    GLuint rbs[] = {color_, depth_, msColor_, msDepth_, sceneDepth_};
+    glDeleteFramebuffers(3, fbos);
+    glDeleteRenderbuffers(5, rbs);
+    if (sceneColor_) {
+        GLuint t = sceneColor_;
+        glDeleteTextures(1, &t);
+    }
+    fbo_ = color_ = depth_ = msFbo_ = msColor_ = msDepth_ = sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
 }
 
-bool FrameTarget::Prepare(int width, int height, int samples) {
+bool FrameTarget::Prepare(int width, int height, int samples, bool smoothFallback) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     GLint maxSamples = 0;
@@ -34,11 +38,14 @@ bool FrameTarget::Prepare(int width, int height, int samples) {
         samples = software ? 0 : 4;
     }
     samples = samples > 1 ? std::min(samples, static_cast<int>(maxSamples)) : 0;
-    if (fbo_ && width == width_ && height == height_ && samples == samples_) return true;
+    if (fbo_ && width == width_ && height == height_ && samples == samples_ &&
+        smoothFallback == smoothFallback_)
+        return true;
     Release();
     width_ = width;
     height_ = height;
     samples_ = samples;
+    smoothFallback_ = smoothFallback;
     auto makeTarget = [&](GLuint& fbo, GLuint& color, GLuint& depth, int s) {
         glGenFramebuffers(1, &fbo);
         glGenRenderbuffers(1, &color);
@@ -61,6 +68,34 @@ bool FrameTarget::Prepare(int width, int height, int samples) {
         glDeleteRenderbuffers(2, rb);
         msFbo_ = msColor_ = msDepth_ = 0;
     }
+    if (ok && !msFbo_ && smoothFallback) {
+        GLuint fbo = 0, tex = 0, depth = 0;
+        glGenFramebuffers(1, &fbo);
+        glGenTextures(1, &tex);
+        glGenRenderbuffers(1, &depth);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        sceneFbo_ = fbo;
+        sceneColor_ = tex;
+        sceneDepth_ = depth;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("Render: no texture target for edge smoothing; edges stay unsmoothed");
+            glDeleteFramebuffers(1, &fbo);
+            glDeleteTextures(1, &tex);
+            glDeleteRenderbuffers(1, &depth);
+            sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+        }
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok)
         Log::Error("Render: cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
@@ -69,7 +104,12 @@ bool FrameTarget::Prepare(int width, int height, int samples) {
 }
 
 void FrameTarget::Bind() const {
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : sceneFbo_ ? sceneFbo_ : fbo_);
+    glViewport(0, 0, width_, height_);
+}
+
+void FrameTarget::BindFinal() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, width_, height_);
 }
 

@@ -15,6 +15,9 @@ struct RenderSettings {
     // Edge smoothing samples; -1 picks 4 on a GPU and none on a software rasteriser (llvmpipe),
     // where multisampling costs several times the frame.
     int msaaSamples = -1;
+    // Where no multisampling runs, a cheap post pass smooths the 3D picture's edges instead (the
+    // UI is drawn after it, untouched).
+    bool smoothEdgesWithoutMsaa = true;
 };
 
 }  // namespace platform

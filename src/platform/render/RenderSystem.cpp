@@ -14,6 +14,7 @@
 #include "platform/render/AtlasTexture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DirectionalLight.h"
+#include "platform/render/EdgeSmoothing.h"
 #include "platform/render/Font.h"
 #include "platform/render/FrameTarget.h"
 #include "platform/render/IconAtlas.h"
@@ -30,6 +31,8 @@ namespace {
 struct Gpu {
     SceneRenderer scene;
     UiPainter ui;
+    EdgeSmoothing smoothing;
+    bool smoothingFailed = false;  // its shader did not build: edges stay as drawn
     FrameTarget target;
     AtlasTexture fonts[2];
     AtlasTexture icons;
@@ -91,10 +94,14 @@ struct RenderSystem::Impl {
             Log::Error("Render: the shaders do not build: " + error);
             return false;
         }
+        if (!g->smoothing.Init(error)) {
+            Log::Error("Render: the edge-smoothing shader does not build: " + error);
+            g->smoothingFailed = true;
+        }
         gpu = std::move(g);
         gpuWindow = &w;
         stats.meshUploads = 0;
-        stats.shaderPrograms = 2;
+        stats.shaderPrograms = gpu->smoothingFailed ? 2 : 3;
         return true;
     }
 
@@ -130,7 +137,7 @@ struct RenderSystem::Impl {
         stats = {};
         stats.meshUploads = uploads;
         stats.framesRendered = frames;
-        stats.shaderPrograms = 2;
+        stats.shaderPrograms = gpu->smoothingFailed ? 2 : 3;
 
         // Painters added while painting wait for the next frame; removed ones leave a hole.
         list.Clear();
@@ -154,7 +161,9 @@ struct RenderSystem::Impl {
             g.icons.Sync(icons.pixels(), IconAtlas::kWidth, IconAtlas::kHeight, 2, icons.version());
         }
 
-        if (!g.target.Prepare(dw, dh, settings.msaaSamples)) return false;
+        if (!g.target.Prepare(dw, dh, settings.msaaSamples,
+                              settings.smoothEdgesWithoutMsaa && !g.smoothingFailed))
+            return false;
         g.target.Bind();
         SceneFrame f;
         f.cameras = &cameras;
@@ -168,6 +177,12 @@ struct RenderSystem::Impl {
         f.width = dw;
         f.height = dh;
         g.scene.Render(f, stats);
+        if (g.target.smoothing()) {
+            g.target.BindFinal();
+            g.smoothing.Apply(g.target.sceneTexture(), dw, dh);
+            stats.edgeSmoothing = true;
+        }
+        stats.msaaSamples = g.target.samples();
         const AtlasTexture* fonts[2] = {&g.fonts[0], &g.fonts[1]};
         g.ui.Draw(win, dw, dh, fonts, g.icons, stats);
         g.target.Resolve();

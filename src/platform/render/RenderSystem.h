@@ -33,6 +33,8 @@ struct RenderStats {
     int64_t meshUploads = 0;  // since the GL state was made: each mesh uploads once
     int shaderPrograms = 0;
     int64_t framesRendered = 0;
+    int msaaSamples = 0;         // last frame: multisampling in use (0 none)
+    bool edgeSmoothing = false;  // last frame: the post pass smoothed edges instead
 };
 
 class RenderSystem : public WorldSystem {

@@ -1,5 +1,6 @@
 // Screenshots through SDL's offscreen driver (EGL, Mesa's software GL): a known 3D scene, the UI
-// overlay's shapes and fills, transparency order, hiding, and meshes uploading once.
+// overlay's shapes and fills, transparency order, hiding, meshes uploading once, and smoothed
+// polygon edges (multisampling, or the post pass where it is off).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -128,6 +129,49 @@ TEST(Screenshot, KnownSceneHasItsColoursInPlace) {
     // Background elsewhere.
     for (auto [x, y] : {std::pair{10, 300}, {530, 950}, {270, 700}, {270, 410}, {10, 10}})
         EXPECT_TRUE(Near(img.At(x, y), kBackground, 0.02f)) << x << "," << y << " " << Describe(img.At(x, y));
+}
+
+TEST(Screenshot, PolygonEdgesAreSmoothedByMultisamplingOrElseByThePostPass) {
+    UseOffscreenVideo();
+    // A tilted square of one flat colour (no sun: ambient light only) on the background: its
+    // edges are stair-steps of pure colours unless something smooths them.
+    const Color square{0.95f, 0.8f, 0.2f, 1};
+    struct Case {
+        int msaa;
+        bool smooth;
+        bool smoothed;
+    } cases[] = {{0, false, false}, {0, true, true}, {4, true, true}, {4, false, true}};
+    std::vector<Image> shots;
+    for (const Case& c : cases) {
+        World world;
+        Camera::SetScreenSize({200, 200});
+        MakeCamera(world);
+        MakeMesh(world, "Square", Mesh::Box(), square, {0, 0, 0}, {4, 4, 0.2f}, {0, 0, 27});
+        RenderSystem& rs = world.System<RenderSystem>();
+        rs.settings().msaaSamples = c.msaa;
+        rs.settings().smoothEdgesWithoutMsaa = c.smooth;
+        rs.settings().ambientColor = Color::White();
+        world.Step(1);
+        Image img;
+        ASSERT_TRUE(CaptureOrFail(rs, img));
+        const Color inside = img.At(100, 100);
+        auto mixed = [&](Color p) { return !Near(p, kBackground, 0.03f) && !Near(p, inside, 0.03f); };
+        const int blended = CountPixels(img, 0, 0, 200, 200, mixed);
+        if (c.smoothed)
+            EXPECT_GT(blended, 80) << c.msaa << " " << c.smooth;
+        else
+            EXPECT_LT(blended, 20) << c.msaa << " " << c.smooth;
+        // Multisampling where the driver gives it, the post pass only without it.
+        const RenderStats& st = rs.stats();
+        EXPECT_EQ(st.edgeSmoothing, c.smooth && st.msaaSamples == 0) << c.msaa << " " << c.smooth;
+        if (c.msaa == 0) {
+            EXPECT_EQ(st.msaaSamples, 0);
+        }
+        shots.push_back(img);
+    }
+    // Away from the edges the picture is the same with or without the pass.
+    for (auto [x, y] : {std::pair{100, 100}, {5, 5}, {195, 195}, {80, 120}})
+        EXPECT_TRUE(Near(shots[0].At(x, y), shots[1].At(x, y), 0.004f)) << x << "," << y;
 }
 
 TEST(Screenshot, HiddenRenderersVanishAndMeshesUploadOnce) {
