@@ -277,8 +277,11 @@ int GameApp::Run() {
     if (options_.summary) PrintSummary();
     platform::QuitSignals::Reset();
     if (!saved) {
-        // The last line says it plainly: playing on without a save is not a clean end.
-        std::cerr << "balloon-door: progress could not be saved in '" << storage.dataFolder().string()
+        // The last line says it plainly: playing on without a save is not a clean end. The world goes
+        // first, so that the errors of its own last save come before that line.
+        const std::filesystem::path folder = storage.dataFolder();
+        world_.reset();
+        std::cerr << "balloon-door: progress could not be saved in '" << folder.string()
                   << "' (see the errors above)" << std::endl;
         return 3;
     }

@@ -2,6 +2,7 @@
 // same data folder, many times. Every file it leaves must be a version it wrote in full (a save
 // journal, written by a preloaded shim just before each rename, lists them all), must load, and
 // progress must never go back.
+#include <algorithm>
 #include <iostream>
 #include <random>
 
@@ -46,6 +47,8 @@ bool PrefsLoad(const std::string& text, const fs::path& scratch, platform::Prefe
 struct Progress {
     int doorLevel = 0;
     int purchases = 0;
+    int workersBought = 0;  // "CWORKER"
+    long workerWorth = 0;   // the layout's workers as level-0 ones (a level-n worker is two of n-1)
 };
 
 class KillLoop : public ::testing::Test {
@@ -106,6 +109,14 @@ protected:
         p.doorLevel = store.GetInt("DoorLevel", 0);
         for (const char* key : {"CWORKER", "CBALOON", "CINCOME", "CSPEED"})
             p.purchases += store.GetInt(key, 0);
+        p.workersBought = store.GetInt("CWORKER", 0);
+        Game::Scripts::SaveClassWorker cell;
+        std::string error;
+        if (fs::exists(data / Game::Scripts::JsonSave::kFileName) &&
+            Game::Scripts::JsonSave::FromText(ReadAll(data / Game::Scripts::JsonSave::kFileName), cell,
+                                              error))
+            for (const auto& w : cell.saveWorkers)
+                if (w.isFull) p.workerWorth += 1L << std::clamp(w.workerLevel, 0, 40);
         return p;
     }
 };
@@ -148,6 +159,10 @@ TEST_F(KillLoop, EverySaveSurvivingAKillIsAWholeVersionAndEveryRestartLoadsIt) {
         Progress now = ReadProgress();
         EXPECT_GE(now.doorLevel, before.doorLevel) << where << ": doors broken went back";
         EXPECT_GE(now.purchases, before.purchases) << where << ": purchases went back";
+        // The first layout has no worker and none is ever lost: every worker paid for is in it.
+        EXPECT_GE(now.workerWorth, now.workersBought)
+            << where << ": " << now.workersBought << " workers paid for, the layout holds "
+            << now.workerWorth;
         before = now;
         if (::testing::Test::HasFailure()) break;
     }
