@@ -161,7 +161,7 @@ UI::EditorLogin* BuildLoginPage(Transform& card, UI::EditorPanel* panel, const s
     SceneObject* page = Node(card, "LoginPage", Fill());
     auto* login = page->AddComponent<UI::EditorLogin>();
     Transform& t = page->transform();
-    Text(t, "Prompt", Top({0, -200}, {860, 70}), "Enter the developer code", 46, kMuted);
+    UiText* prompt = Text(t, "Prompt", Top({0, -200}, {860, 70}), "Enter the developer code", 46, kMuted);
     UiImage* flash =
         Image(t, "WrongEffect", At({0, 470}, {680, 190}), kRed, ImageShape::RoundedRectangle, 56, false);
     flash->sceneObject().SetActive(false);
@@ -170,6 +170,7 @@ UI::EditorLogin* BuildLoginPage(Transform& card, UI::EditorPanel* panel, const s
     UiText* code = Text(field->transform(), "CodeText", Fill(), "", 96, kText, true);
     login->passwordHash = passwordHash;
     login->virtualPassword = code;
+    login->promptText = prompt;  // a wrong code's reason and wait show here
     login->wrongEffect = &flash->sceneObject();
     login->editorPanel = panel;
     page->AddComponent<KeypadKeys>()->login = login;

@@ -43,27 +43,27 @@ const std::string kGame = std::string(BD_BINARY_DIR) + "/balloon-door";
 TEST(DevCodeScript, TheStoredCodeOpensTheHomePageAndNothingTypedIsLogged) {
     DataFolder d;
     Outcome set =
-        Exec("printf '4321\\n4321\\n' | " + kGame + " --set-dev-code --data-dir " + d.path.string());
+        Exec("printf '432187\\n432187\\n' | " + kGame + " --set-dev-code --data-dir " + d.path.string());
     ASSERT_EQ(set.exitCode, 0) << set.out;
     std::ifstream deployment(d.path / "deployment.json");
     std::string stored((std::istreambuf_iterator<char>(deployment)), {});
     EXPECT_NE(stored.find("$argon2id$"), std::string::npos) << stored;
-    EXPECT_EQ(stored.find("4321"), std::string::npos);
+    EXPECT_EQ(stored.find("432187"), std::string::npos);
     EXPECT_NE(stored.find("deviceUniqueIds"), std::string::npos);  // the example's other fields stay
 
-    Outcome game = Exec(kGame + " --headless --frames 540 --seed 3 --summary --data-dir " + d.path.string() +
+    Outcome game = Exec(kGame + " --headless --frames 660 --seed 3 --summary --data-dir " + d.path.string() +
                         " --script " + std::string(BD_SOURCE_DIR) + "/tests/scripts/dev-code.txt");
     ASSERT_EQ(game.exitCode, 0) << game.out;
     EXPECT_NE(game.out.find("\"developerPanel\":\"home\""), std::string::npos) << game.out;
     EXPECT_NE(game.out.find("\"timeScale\":0.0"), std::string::npos) << game.out;
-    EXPECT_EQ(game.out.find("4321"), std::string::npos);
+    EXPECT_EQ(game.out.find("432187"), std::string::npos);
     EXPECT_EQ(game.out.find("123"), std::string::npos);  // the wrong code
 }
 
 TEST(DevCodeScript, MismatchedEntriesStoreNothing) {
     DataFolder d;
     Outcome set =
-        Exec("printf '4321\\n1234\\n' | " + kGame + " --set-dev-code --data-dir " + d.path.string());
+        Exec("printf '432187\\n123456\\n' | " + kGame + " --set-dev-code --data-dir " + d.path.string());
     EXPECT_EQ(set.exitCode, 1) << set.out;
     std::ifstream deployment(d.path / "deployment.json");
     std::string stored((std::istreambuf_iterator<char>(deployment)), {});

@@ -40,6 +40,16 @@ struct OpenPanel : ::testing::Test {
     void Type(const std::string& digits) {
         for (char d : digits) m.Press(std::string("Key") + d);
     }
+    // Okay, and the frames until the hash check's answer is taken.
+    void Okay() {
+        m.Press("KeyOk");
+        m.w.Step(UI::EditorLogin::kCheckFrames);
+    }
+    // Frames (of real time; game time stands still) until the keypad takes a code again.
+    void WaitOut() {
+        for (int i = 0; i < 60 * 120 && login->secondsToWait() > 0; ++i) m.w.Step(1);
+    }
+    std::string Prompt() const { return m.Find<UiText>("Prompt")->text; }
 };
 
 TEST_F(OpenPanel, TheKeypadShowsOneStarPerDigitAndRemovesTheLast) {
@@ -61,12 +71,14 @@ TEST_F(OpenPanel, TheKeypadShowsOneStarPerDigitAndRemovesTheLast) {
 
 TEST_F(OpenPanel, AWrongCodeClearsTheEntryAndPlaysTheFailureHaptic) {
     // An empty entry is compared like any other; being the page's first haptic, it is heard.
-    m.Press("KeyOk");
+    Okay();
     EXPECT_EQ(m.Haptics(), std::vector<int>{kFailure});
+    WaitOut();
     Type("43210");  // the right code plus a digit
-    m.Press("KeyOk");
+    Okay();
     // The warning flash runs on real time: the page keeps game time stopped.
     EXPECT_TRUE(m.Shown("WrongEffect"));
+    EXPECT_EQ(Prompt().rfind("Wrong code", 0), 0u) << Prompt();  // a reason, not just a cleared field
     m.w.Step(12);
     EXPECT_FALSE(m.Shown("WrongEffect"));
     EXPECT_EQ(Stars(), "");
@@ -80,6 +92,8 @@ TEST_F(OpenPanel, TheRightCodeOpensTheHomePageWhichStaysUntilTheNextStart) {
     Type("4321");
     m.Press("KeyOk");
     EXPECT_EQ(login->currentPassword, "");
+    EXPECT_TRUE(m.Shown("LoginPage"));  // the answer comes a few frames later, off the main thread
+    m.w.Step(UI::EditorLogin::kCheckFrames);
     EXPECT_FALSE(m.Shown("LoginPage"));
     EXPECT_TRUE(m.Shown("HomePage"));
     EXPECT_TRUE(m.Shown("GameView"));
@@ -114,8 +128,36 @@ TEST_F(OpenPanel, AKeyboardTypesOnTheKeypadToo) {
     m.w.Step(10);
     EXPECT_EQ(Stars(), "***");
     EXPECT_TRUE(m.Shown("LoginPage"));
-    m.w.Step(10);
+    m.w.Step(10 + UI::EditorLogin::kCheckFrames);
     EXPECT_TRUE(m.Shown("HomePage"));
+}
+
+// Each wrong code in a row doubles the wait before the keypad takes another, the prompt says how long,
+// and the right code opens the panel and ends the run of failures.
+TEST_F(OpenPanel, WrongCodesInARowWaitLongerAndTheRightOneOpensThePanel) {
+    for (int wrong = 1; wrong <= 4; ++wrong) {
+        SCOPED_TRACE(wrong);
+        Type("111111");
+        Okay();
+        EXPECT_EQ(login->wrongInARow(), wrong);
+        // 1, 2, 4, 8 s of real time; game time stands still on the page.
+        EXPECT_NEAR(login->secondsToWait(), 1 << (wrong - 1), 0.05);
+        EXPECT_EQ(Prompt(), "Wrong code - wait " + std::to_string(1 << (wrong - 1)) + " s");
+        // While it waits, the keypad takes nothing: not digits, not okay.
+        Type("4321");
+        EXPECT_EQ(Stars(), "");
+        m.Press("KeyOk");
+        EXPECT_FALSE(login->checking());
+        WaitOut();
+        EXPECT_EQ(login->secondsToWait(), 0.0);
+        EXPECT_EQ(Prompt(), "Wrong code - try again");
+    }
+    Type("4321");
+    EXPECT_EQ(Prompt(), "Enter the developer code");  // typing again brings the prompt back
+    Okay();
+    EXPECT_TRUE(m.Shown("HomePage"));
+    EXPECT_EQ(login->wrongInARow(), 0);
+    EXPECT_EQ(login->secondsToWait(), 0.0);
 }
 
 TEST(DeveloperPanel, WithNoCodeSetNoEntryOpensIt) {
@@ -124,7 +166,10 @@ TEST(DeveloperPanel, WithNoCodeSetNoEntryOpensIt) {
     for (const char* digits : {"", "0", "4321"}) {
         for (const char* d = digits; *d; ++d) m.Press(std::string("Key") + *d);
         m.Press("KeyOk");
+        m.w.Step(UI::EditorLogin::kCheckFrames);
         EXPECT_TRUE(m.Shown("LoginPage")) << digits;
+        auto* login = m.Find<UI::EditorLogin>("LoginPage");
+        while (login->secondsToWait() > 0) m.w.Step(1);
     }
 }
 
@@ -138,6 +183,7 @@ TEST(DeveloperPanel, TheChooserNumbersTheLevelsAndLoadsTheChosenSequenceIndex) {
     m.w.Step(1);
     for (char d : std::string("4321")) m.Press(std::string("Key") + d);
     m.Press("KeyOk");
+    m.w.Step(UI::EditorLogin::kCheckFrames);
     m.w.Step(2);  // the game view's own first frame keeps the numbered entries
     auto* chooser = m.Find<Dropdown>("LevelsDropdown");
     EXPECT_EQ(chooser->options(), (std::vector<std::string>{"Level #1", "Level #2", "Level #3"}));
@@ -184,6 +230,7 @@ TEST(DeveloperPanel, TheCameraViewEditsAndSavesTheViewThePlayerSees) {
     m.game->EditorButtonTapped();
     for (char d : std::string("4321")) m.Press(std::string("Key") + d);
     m.Press("KeyOk");
+    m.w.Step(UI::EditorLogin::kCheckFrames);
     m.Press("TabCamera");
     m.Press("PickCameraButton");
     EXPECT_EQ(m.Find<UiText>("ActiveCameraText")->text, "SceneVirtualCamera");

@@ -10,6 +10,7 @@
 #include "platform/ui/UiText.h"
 #include "ui/CameraSettings.h"
 #include "ui/EditorInputField.h"
+#include "ui/EditorLogin.h"
 #include "ui/EditorProfiler.h"
 #include "ui/MenuTestWorld.h"
 #include "ui/RangeInputField.h"
@@ -153,6 +154,7 @@ TEST(ConsoleView, ShowsTheLogWhenOpenedAndNeverTheTypedCode) {
     Log::Warning("a line for the console");
     for (char d : std::string("4321")) m.Press(std::string("Key") + d);
     m.Press("KeyOk");
+    m.w.Step(UI::EditorLogin::kCheckFrames);
     m.Press("TabConsole");
     m.w.Step(1);
     EXPECT_TRUE(m.w.System<DebugConsole>().IsLogWindowShown());

@@ -53,7 +53,7 @@ bool ReadCode(std::istream& in, std::ostream& out, const NoEcho& echo, const cha
 }  // namespace
 
 bool DeveloperCode::IsValid(std::string_view code) {
-    if (code.empty() || code.size() > kMaxDigits) return false;
+    if (code.size() < kMinDigits || code.size() > kMaxDigits) return false;
     for (char c : code)
         if (c < '0' || c > '9') return false;
     return true;
@@ -86,7 +86,7 @@ int SetDeveloperCode(std::istream& in, std::ostream& out, const std::filesystem:
     bool read = false;
     {
         NoEcho echo(in);
-        read = ReadCode(in, out, echo, "New developer code (digits only): ", first) &&
+        read = ReadCode(in, out, echo, "New developer code (6 to 32 digits): ", first) &&
                ReadCode(in, out, echo, "Type it again: ", second);
     }
     auto fail = [&](const char* why) {
@@ -97,7 +97,7 @@ int SetDeveloperCode(std::istream& in, std::ostream& out, const std::filesystem:
     };
     if (!read) return fail("No code was given.");
     if (first != second) return fail("The two codes differ.");
-    if (!DeveloperCode::IsValid(first)) return fail("The code must be 1 to 32 digits (0-9).");
+    if (!DeveloperCode::IsValid(first)) return fail("The code must be 6 to 32 digits (0-9).");
     std::string hash = DeveloperCode::Hash(first);
     DeveloperCode::Wipe(first);
     DeveloperCode::Wipe(second);

@@ -13,9 +13,11 @@ namespace platform {
 
 class DeveloperCode {
 public:
+    static constexpr size_t kMinDigits = 6;
     static constexpr size_t kMaxDigits = 32;
 
-    // 1 to kMaxDigits ASCII digits: what the keypad can type.
+    // kMinDigits to kMaxDigits ASCII digits: what the keypad can type, and long enough that guessing,
+    // slowed by the keypad's growing wait, does not pay.
     static bool IsValid(std::string_view code);
     // A new salted hash of the code; "" when hashing failed (logged, without the code).
     static std::string Hash(std::string_view code);

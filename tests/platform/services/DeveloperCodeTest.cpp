@@ -48,9 +48,16 @@ TEST(DeveloperCode, OnlyKeypadDigitsMakeACode) {
     struct Case {
         const char* code;
         bool valid;
-    } cases[] = {
-        {"0", true},     {"123", true},  {"", false},    {"12a", false},
-        {" 123", false}, {"1.5", false}, {"-12", false}, {"123456789012345678901234567890123", false}};
+    } cases[] = {{"0", false},
+                 {"12345", false},
+                 {"123456", true},
+                 {"", false},
+                 {"12a456", false},
+                 {" 12345", false},
+                 {"1.5", false},
+                 {"-12345", false},
+                 {"12345678901234567890123456789012", true},
+                 {"123456789012345678901234567890123", false}};
     for (const Case& c : cases) EXPECT_EQ(DeveloperCode::IsValid(c.code), c.valid) << c.code;
 }
 
@@ -78,13 +85,13 @@ struct SetCode : ::testing::Test {
 
 TEST_F(SetCode, RoundTripStoresAHashThatVerifiesOnlyTheRightCodeAndLogsNothingTyped) {
     LogCapture log;
-    ASSERT_EQ(Run("2580\n2580\n"), 0) << out.str();
+    ASSERT_EQ(Run("258025\n258025\n"), 0) << out.str();
     std::string hash = StoredHash();
-    EXPECT_TRUE(DeveloperCode::Verify(hash, "2580"));
-    EXPECT_FALSE(DeveloperCode::Verify(hash, "2581"));
-    EXPECT_EQ(ReadText(dir / "deployment.json").find("2580"), std::string::npos);
-    EXPECT_EQ(out.str().find("2580"), std::string::npos);
-    EXPECT_FALSE(LogMentions(log, "2580"));
+    EXPECT_TRUE(DeveloperCode::Verify(hash, "258025"));
+    EXPECT_FALSE(DeveloperCode::Verify(hash, "258026"));
+    EXPECT_EQ(ReadText(dir / "deployment.json").find("258025"), std::string::npos);
+    EXPECT_EQ(out.str().find("258025"), std::string::npos);
+    EXPECT_FALSE(LogMentions(log, "258025"));
     // The loader sees it, and safe defaults fill the rest.
     DeploymentSettings s = DeploymentSettings::Load(dir / "deployment.json");
     EXPECT_EQ(s.developerCodeHash, hash);
@@ -92,15 +99,16 @@ TEST_F(SetCode, RoundTripStoresAHashThatVerifiesOnlyTheRightCodeAndLogsNothingTy
 }
 
 TEST_F(SetCode, RefusedEntriesChangeNothing) {
-    ASSERT_EQ(Run("1111\n1111\n"), 0);
+    ASSERT_EQ(Run("111111\n111111\n"), 0);
     const std::string before = ReadText(dir / "deployment.json");
     struct Case {
         const char* typed;
         const char* why;
-    } cases[] = {{"1234\n1243\n", "differ"},
-                 {"12a4\n12a4\n", "digits"},
+    } cases[] = {{"123456\n123465\n", "differ"},
+                 {"12a456\n12a456\n", "digits"},
                  {"\n\n", "digits"},
-                 {"1234\n", "No code"},
+                 {"1234\n1234\n", "6 to 32 digits"},  // too short to stand up to guessing
+                 {"123456\n", "No code"},
                  {"", "No code"}};
     for (const Case& c : cases) {
         LogCapture log;
@@ -111,21 +119,21 @@ TEST_F(SetCode, RefusedEntriesChangeNothing) {
         EXPECT_EQ(ReadText(dir / "deployment.json"), before);
         EXPECT_FALSE(LogMentions(log, "1234"));
     }
-    EXPECT_TRUE(DeveloperCode::Verify(StoredHash(), "1111"));
+    EXPECT_TRUE(DeveloperCode::Verify(StoredHash(), "111111"));
 }
 
 TEST_F(SetCode, KeepsTheOtherSettingsAndRefusesToOverwriteABrokenFile) {
     WriteText(dir / "deployment.json",
               R"({"adSdkKey": "key-1", "deviceUniqueIds": ["0123abcd-0123456789abcdef"], "adFill": 0.5})");
-    ASSERT_EQ(Run("99\r\n99\r\n"), 0);  // a Windows line end is not part of the code
+    ASSERT_EQ(Run("990099\r\n990099\r\n"), 0);  // a Windows line end is not part of the code
     auto j = nlohmann::json::parse(ReadText(dir / "deployment.json"));
     EXPECT_EQ(j.at("adSdkKey"), "key-1");
     EXPECT_EQ(j.at("deviceUniqueIds")[0], "0123abcd-0123456789abcdef");
     EXPECT_EQ(j.at("adFill"), 0.5);
-    EXPECT_TRUE(DeveloperCode::Verify(j.at("developerCodeHash").get<std::string>(), "99"));
+    EXPECT_TRUE(DeveloperCode::Verify(j.at("developerCodeHash").get<std::string>(), "990099"));
 
     WriteText(dir / "deployment.json", R"({"adSdkKey": "key-1", )");
-    EXPECT_EQ(Run("77\n77\n"), 1);
+    EXPECT_EQ(Run("770077\n770077\n"), 1);
     EXPECT_EQ(ReadText(dir / "deployment.json"), R"({"adSdkKey": "key-1", )");
 }
 
