@@ -115,7 +115,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--scene", o.scene, "The scene to play: balloon (after the splash), idle or runner")
         ->check(CLI::IsMember({"balloon", "idle", "runner"}));
     cli.add_option("--clock-offset", o.clockOffset,
-                   "Seconds added to the wall clock, as if that much time had passed since the last run");
+                   "Seconds added to the wall clock, as if that much time had passed since the last run")
+        ->check(kFinite);
     cli.add_flag("--set-dev-code", o.setDevCode,
                  "Read a new developer code from standard input (twice) and store it");
     std::string timeline;

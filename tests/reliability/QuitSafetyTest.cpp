@@ -419,11 +419,17 @@ TEST_F(DamagedFiles, CountersAtTheIntLimitsSaturateWhileTheBotBuys) {
 
 TEST(StrictInput, OptionsThatCannotMeanWhatTheySayAreRefused) {
     TempFolder dir;
-    const std::vector<std::vector<std::string>> cases = {
-        {"--seconds", "nan"},   {"--seconds", "inf"}, {"--seconds", "-1"},
-        {"--data-dir", ""},     {"--seed", "-1"},     {"--seed", "18446744073709551616"},
-        {"--seed", "12abc"},    {"--ad-fill", "nan"}, {"--screenshot-at", "nan", "--screenshot", "x.png"},
-        {"--ad-latency", "inf"}};
+    const std::vector<std::vector<std::string>> cases = {{"--seconds", "nan"},
+                                                         {"--seconds", "inf"},
+                                                         {"--seconds", "-1"},
+                                                         {"--data-dir", ""},
+                                                         {"--seed", "-1"},
+                                                         {"--seed", "18446744073709551616"},
+                                                         {"--seed", "12abc"},
+                                                         {"--ad-fill", "nan"},
+                                                         {"--screenshot-at", "nan", "--screenshot", "x.png"},
+                                                         {"--ad-latency", "inf"},
+                                                         {"--clock-offset", "nan"}};
     // Where an empty --data-dir would quietly have led.
     const Env env{{"BALLOON_DOOR_DATA", ""},
                   {"XDG_DATA_HOME", (dir.path / "xdg").string()},
