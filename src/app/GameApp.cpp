@@ -281,6 +281,7 @@ int GameApp::Run() {
         // first, so that the errors of its own last save come before that line.
         const std::filesystem::path folder = storage.dataFolder();
         world_.reset();
+        Log::DeliverDeferred();  // the writer thread's last errors too
         std::cerr << "balloon-door: progress could not be saved in '" << folder.string()
                   << "' (see the errors above)" << std::endl;
         return 3;
