@@ -49,6 +49,12 @@ void PreferenceStore::WriteInBackground(bool on) {
     background_ = on;
 }
 
+void PreferenceStore::WaitForWrites() {
+    if (!writer_) return;
+    writer_->WaitFor(submitted_);
+    CollectBackground();
+}
+
 void PreferenceStore::CollectBackground() {
     if (!writer_) return;
     const BackgroundWriter::Outcome o = writer_->Last();

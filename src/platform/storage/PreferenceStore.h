@@ -52,6 +52,8 @@ public:
     // outcome is taken up at the next flush (a failure makes the store dirty again and waits as
     // below). Save(), Open() and the destructor still wait until the file is on disk.
     void WriteInBackground(bool on);
+    // Waits for the writer thread's last write and takes in its outcome, so that Dirty() is exact.
+    void WaitForWrites();
     bool Dirty() const { return dirty_; }
     // Once per frame: writes when something changed. After a failed write it waits 1, 2, 4, ... frames
     // (up to kMaxRetryFrames) before trying again, so a full disk does not log sixty errors a second.

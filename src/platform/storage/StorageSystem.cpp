@@ -16,6 +16,7 @@ void StorageSystem::Open(const std::filesystem::path& dataFolder) {
 }
 
 bool StorageSystem::SaveAll() {
+    prefs_.WaitForWrites();  // a write still on the writer thread may yet fail
     if (prefs_.Dirty()) prefs_.Save();
     return !prefs_.Dirty();
 }
