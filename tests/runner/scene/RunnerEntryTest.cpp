@@ -7,6 +7,7 @@
 #include "platform/storage/TempDir.h"
 #include "scenes/GameScenes.h"
 #include "scenes/RunnerScene.h"
+#include "ui/EditorLogin.h"
 #include "ui/MenuTestWorld.h"
 
 using namespace platform;
@@ -21,6 +22,7 @@ TEST(RunnerEntry, TheGamePagesRunnerButtonLoadsTheRunnerScene) {
     m.game->EditorButtonTapped();
     for (char d : std::string("4321")) m.Press(std::string("Key") + d);
     m.Press("KeyOk");
+    m.w.Step(Game::Scripts::UI::EditorLogin::kCheckFrames);  // the code is checked off the main thread
     ASSERT_TRUE(m.Shown("GameView"));
     m.Press("RunnerSceneButton");
     m.w.Step(3);
