@@ -9,6 +9,7 @@
 #include "game/frame/CurrentLevelManager.h"
 #include "game/frame/MenuManager.h"
 #include "platform/core/World.h"
+#include "platform/math/Mathf.h"
 #include "platform/storage/StorageSystem.h"
 
 namespace scenes {
@@ -75,7 +76,9 @@ void DoorProgress::OnLateFrame() {
 }
 
 int DoorProgress::DoorNumber(int doorsBroken, bool brokenDoorFalling) {
-    return std::max(0, doorsBroken) + (brokenDoorFalling ? 0 : 1);
+    // A stored count at the int limit must not wrap the label negative.
+    return platform::Mathf::ClampToInt(static_cast<double>(std::max(0, doorsBroken)) +
+                                       (brokenDoorFalling ? 0 : 1));
 }
 
 void BindDoorProgress(World& world) { world.CreateObject("DoorProgress")->AddComponent<DoorProgress>(); }

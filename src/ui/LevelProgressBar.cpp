@@ -8,7 +8,9 @@ namespace Game::Scripts::UI {
 
 void LevelProgressBar::UpdateLevelIndex(int displayingLevelIndex) {
     if (auto* t = currentLevelIndexText.Get()) t->text = std::to_string(displayingLevelIndex);
-    if (auto* t = nextLevelIndexText.Get()) t->text = std::to_string(displayingLevelIndex + 1);
+    // Wide, so that a level number at the int limit does not wrap.
+    if (auto* t = nextLevelIndexText.Get())
+        t->text = std::to_string(static_cast<long long>(displayingLevelIndex) + 1);
 }
 
 void LevelProgressBar::UpdateProgressBar(float newProgress) {

@@ -51,7 +51,9 @@ double OfflineEarnings::IdleRate(const SpawnManager& s) {
     if (perSecond <= 0 || toFill <= 0) return 0;
     const CurrentLevelManager* hub = CurrentLevelManager::Existing();
     const double multiplier = hub ? hub->incomeMultiplierIndex : 1;
-    const double pay = multiplier * (s.baloonClampIndex + PlayerPrefs::GetInt(SpawnManager::kIncomeKey, 0));
+    // In doubles: a cap and an income near the int limit must not wrap.
+    const double pay = multiplier * (static_cast<double>(s.baloonClampIndex) +
+                                     static_cast<double>(PlayerPrefs::GetInt(SpawnManager::kIncomeKey, 0)));
     return pay / (toFill / perSecond);
 }
 
