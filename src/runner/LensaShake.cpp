@@ -7,6 +7,7 @@ namespace Game::Scripts::Play {
 
 void LensaShake::OnCreate() {
     Singleton::OnCreate();
+    if (Existing() != this) return;  // a duplicate, destroyed already
     _lensaVirtualCamera = GetComponent<platform::VirtualCamera>();
 }
 

@@ -9,6 +9,7 @@ namespace VorletGame::Managers {
 
 void InputManager::OnCreate() {
     Singleton::OnCreate();
+    if (Existing() != this) return;  // a duplicate, destroyed already
     if (!joystick) joystick = platform::Joystick::Find("Movement");
 }
 
