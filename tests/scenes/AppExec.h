@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace apptest {
@@ -45,6 +46,10 @@ struct TempFolder {
         fs::create_directories(path);
     }
     ~TempFolder() { fs::remove_all(path); }
+    fs::path Write(const std::string& name, const std::string& text) const {
+        std::ofstream(path / name) << text;
+        return path / name;
+    }
 };
 
 }  // namespace apptest

@@ -1,49 +1,20 @@
 // The executable's command line: exit codes, script errors and the summary line.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "scenes/AppExec.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ExecResult {
-    int exitCode = -1;
-    std::string out;  // stdout and stderr together
-};
-
-ExecResult Exec(const std::string& args) {
-    std::string cmd = std::string(BD_BINARY_DIR) + "/balloon-door " + args + " 2>&1";
-    ExecResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-struct TempFolder {
-    fs::path path =
-        fs::temp_directory_path() / ("bd-app-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    TempFolder() {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-    fs::path Write(const std::string& name, const std::string& text) const {
-        std::ofstream(path / name) << text;
-        return path / name;
-    }
-};
+using apptest::Exec;
+using apptest::ExecResult;
+using apptest::TempFolder;
 
 TEST(App, HeadlessRunPrintsOneJsonSummaryLine) {
     TempFolder d;
