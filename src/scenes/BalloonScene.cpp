@@ -1,23 +1,18 @@
 #include "scenes/BalloonScene.h"
 
-#include "framework/managers/FeedbackManager.h"
-#include "framework/managers/GameManager.h"
 #include "framework/managers/InputManager.h"
 #include "framework/managers/LoadAsyncManager.h"
-#include "framework/managers/PersistManager.h"
-#include "framework/managers/SoundManager.h"
 #include "game/door/PoolManager.h"
 #include "game/frame/CurrentLevelManager.h"
 #include "game/frame/MenuManager.h"
 #include "levels/LevelManager.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "scenes/BalloonContent.h"
 #include "scenes/DoorContent.h"
 #include "scenes/DoorHitNumbers.h"
 #include "scenes/DoorProgress.h"
 #include "scenes/EconomyContent.h"
+#include "scenes/FrameManagers.h"
 #include "scenes/Instructions.h"
 #include "scenes/MenuContent.h"
 #include "scenes/OfflinePanel.h"
@@ -29,16 +24,8 @@ namespace scenes {
 using namespace platform;
 
 void BuildBalloonScene(World& world) {
-    SceneObject* managers = world.CreateObject("Managers");
+    SceneObject* managers = AddFrameManagers(world).root;
     auto child = [&](const char* name) { return world.CreateObject(name, &managers->transform()); };
-    child("GameManager")->AddComponent<VorletGame::Managers::GameManager>();
-    child("PersistManager")->AddComponent<VorletGame::Managers::PersistManager>();
-    child("FeedbackManager")->AddComponent<VorletGame::Managers::FeedbackManager>();
-    SceneObject* sound = child("SoundManager");
-    sound->AddComponent<AudioSource>();
-    auto* soundManager = sound->AddComponent<VorletGame::Managers::SoundManager>();
-    soundManager->sounds = {{"click", world.System<AudioSystem>().Find("click")}};
-    child("InputManager")->AddComponent<VorletGame::Managers::InputManager>();
     auto* pools = child("PoolManager")->AddComponent<Game::Scripts::PoolManager>();
     auto* menu = child("MenuManager")->AddComponent<VorletGame::Managers::MenuManager>();
     child("LevelManager")->AddComponent<Game::Scripts::Levels::LevelManager>();

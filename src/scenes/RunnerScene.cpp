@@ -3,17 +3,11 @@
 #include <memory>
 
 #include "framework/events/GameEventListener.h"
-#include "framework/managers/FeedbackManager.h"
-#include "framework/managers/GameManager.h"
 #include "framework/managers/InputManager.h"
-#include "framework/managers/PersistManager.h"
-#include "framework/managers/SoundManager.h"
 #include "game/economy/GamePanel.h"
 #include "game/frame/MenuManager.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelSettings.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/input/SwipeDetector.h"
 #include "platform/physics/Rigidbody.h"
@@ -28,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "runner/CollectibleManager.h"
 #include "runner/RelativeFollower.h"
+#include "scenes/FrameManagers.h"
 #include "scenes/MenuContent.h"
 #include "scenes/RunnerContent.h"
 #include "scenes/SceneKit.h"
@@ -104,16 +99,10 @@ void SetRunnerLevels() {
 void BuildRunnerScene(World& world) {
     world.System<RunnerRecord>();
     SetRunnerLevels();
-    SceneObject* managers = world.CreateObject("Managers");
+    const FrameManagers frame = AddFrameManagers(world);
+    SceneObject* managers = frame.root;
     auto child = [&](const char* name) { return world.CreateObject(name, &managers->transform()); };
-    child("GameManager")->AddComponent<VorletGame::Managers::GameManager>();
-    child("PersistManager")->AddComponent<VorletGame::Managers::PersistManager>();
-    child("FeedbackManager")->AddComponent<VorletGame::Managers::FeedbackManager>();
-    SceneObject* sound = child("SoundManager");
-    sound->AddComponent<AudioSource>();
-    sound->AddComponent<VorletGame::Managers::SoundManager>()->sounds = {
-        {"click", world.System<AudioSystem>().Find("click")}};
-    auto* input = child("InputManager")->AddComponent<VorletGame::Managers::InputManager>();
+    auto* input = frame.input;
     auto* menu = child("MenuManager")->AddComponent<VorletGame::Managers::MenuManager>();
     child("LevelManager")->AddComponent<Game::Scripts::Levels::LevelManager>();
 
