@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/JsonTextWriter.h"
 #include "platform/storage/StorageSystem.h"
 
 namespace Game::Scripts {
@@ -76,23 +77,38 @@ std::filesystem::path JsonSave::Path() {
     return folder / kFileName;
 }
 
-std::string JsonSave::ToText(const SaveClassWorker& cell) {
-    Json entries = Json::array();
-    for (const SaveWorker& w : cell.saveWorkers) {
-        Json v3 = Json::object();
-        v3["x"] = w.v3Worker.x;
-        v3["y"] = w.v3Worker.y;
-        v3["z"] = w.v3Worker.z;
-        Json e = Json::object();
-        e["isLocked"] = w.isLocked;
-        e["isFull"] = w.isFull;
-        e["workerLevel"] = w.workerLevel;
-        e["v3Worker"] = std::move(v3);
-        entries.push_back(std::move(e));
+void JsonSave::WriteText(const SaveClassWorker& cell, std::string& out) {
+    platform::JsonTextWriter w(out);
+    w.BeginObject();
+    w.Key("saveWorkers");
+    w.BeginArray();
+    for (const SaveWorker& s : cell.saveWorkers) {
+        w.BeginObject();
+        w.Key("isLocked");
+        w.Bool(s.isLocked);
+        w.Key("isFull");
+        w.Bool(s.isFull);
+        w.Key("workerLevel");
+        w.Int(s.workerLevel);
+        w.Key("v3Worker");
+        w.BeginObject();
+        w.Key("x");
+        w.Float(s.v3Worker.x);
+        w.Key("y");
+        w.Float(s.v3Worker.y);
+        w.Key("z");
+        w.Float(s.v3Worker.z);
+        w.EndObject();
+        w.EndObject();
     }
-    Json root = Json::object();
-    root["saveWorkers"] = std::move(entries);
-    return root.dump();
+    w.EndArray();
+    w.EndObject();
+}
+
+std::string JsonSave::ToText(const SaveClassWorker& cell) {
+    std::string text;
+    WriteText(cell, text);
+    return text;
 }
 
 bool JsonSave::FromText(std::string_view text, SaveClassWorker& out, std::string& error) {
@@ -139,9 +155,18 @@ bool JsonSave::FromText(std::string_view text, SaveClassWorker& out, std::string
 }
 
 bool JsonSave::Save(const SaveClassWorker& cell) {
-    const std::filesystem::path file = Path();
-    if (file.empty()) return false;  // nothing is kept on disk in a memory-only store
-    return platform::AtomicFile::Write(file, ToText(cell));
+    // Saved at every merge and purchase: the names and the text buffer are kept between saves.
+    static std::filesystem::path namesFolder;
+    static platform::AtomicFile::Names names;
+    static std::string text;
+    const std::filesystem::path& folder = platform::StorageSystem::Current().dataFolder();
+    if (folder.empty()) return false;  // nothing is kept on disk in a memory-only store
+    if (names.file.empty() || namesFolder.native() != folder.native()) {
+        namesFolder = folder;
+        names = platform::AtomicFile::Names::For(folder / kFileName);
+    }
+    WriteText(cell, text);
+    return platform::AtomicFile::Write(names, text);
 }
 
 std::optional<SaveClassWorker> JsonSave::Read(std::string* error) {

@@ -1,5 +1,5 @@
 // Reads and writes the worker layout file "cell.json" in the data folder: one compact JSON object,
-// rewritten in full and atomically each time. No state of its own.
+// rewritten in full and atomically each time. Main thread only: a save reuses one text buffer.
 #pragma once
 
 #include <filesystem>
@@ -25,6 +25,8 @@ public:
 
     // The file's text: no whitespace, keys in their fixed order.
     static std::string ToText(const SaveClassWorker& cell);
+    // The same text into `out`, reusing its buffer.
+    static void WriteText(const SaveClassWorker& cell, std::string& out);
     // Keys are matched by name; a missing key reads as its default, a key of the wrong kind fails.
     static bool FromText(std::string_view text, SaveClassWorker& out, std::string& error);
 };

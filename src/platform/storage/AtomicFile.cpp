@@ -116,9 +116,10 @@ fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
 }
 
 // Points <file>.bak at the current <file> in one rename, so a .bak that exists is always whole.
-bool RefreshBackup(const fs::path& file, std::string& error) {
-    const fs::path bak = AtomicFile::BackupPath(file);
-    const fs::path bakTmp = WithSuffix(bak, ".tmp");
+bool RefreshBackup(const AtomicFile::Names& names, std::string& error) {
+    const fs::path& file = names.file;
+    const fs::path& bak = names.backup;
+    const fs::path& bakTmp = names.backupTemp;
     ::unlink(bakTmp.c_str());  // a link there is removed, never followed: link() makes a new name
     if (::link(file.c_str(), bakTmp.c_str()) != 0) {
         // Some file systems have no hard links: copy instead.
@@ -151,7 +152,22 @@ bool Exists(const fs::path& p) {
 
 fs::path AtomicFile::BackupPath(const fs::path& file) { return WithSuffix(file, ".bak"); }
 
+AtomicFile::Names AtomicFile::Names::For(const fs::path& file) {
+    Names n;
+    n.file = file;
+    n.temp = WithSuffix(file, ".tmp");
+    n.backup = BackupPath(file);
+    n.backupTemp = WithSuffix(n.backup, ".tmp");
+    n.folder = file.parent_path();
+    return n;
+}
+
 bool AtomicFile::Write(const fs::path& file, std::string_view contents) {
+    return Write(Names::For(file), contents);
+}
+
+bool AtomicFile::Write(const Names& names, std::string_view contents) {
+    const fs::path& file = names.file;
     struct stat st;
     if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         Log::Error("Storage: cannot save " + Quoted(file) + ": it is " +
@@ -164,10 +180,10 @@ bool AtomicFile::Write(const fs::path& file, std::string_view contents) {
                    ": it could not be read, and what it holds is kept until it can be");
         return false;
     }
-    const fs::path tmp = WithSuffix(file, ".tmp");
+    const fs::path& tmp = names.temp;
     std::string error;
     bool ok = WriteDurable(tmp, contents, error);
-    if (ok && Exists(file)) ok = RefreshBackup(file, error);
+    if (ok && Exists(file)) ok = RefreshBackup(names, error);
     if (ok && ::rename(tmp.c_str(), file.c_str()) != 0) ok = Fail(error, "cannot rename", tmp);
     if (!ok) {
         ::unlink(tmp.c_str());
@@ -175,7 +191,7 @@ bool AtomicFile::Write(const fs::path& file, std::string_view contents) {
         return false;
     }
     // Without this the rename itself may be lost on power failure.
-    if (!SyncDirectory(file.parent_path(), error)) {
+    if (!SyncDirectory(names.folder, error)) {
         Log::Error("Storage: saved " + Quoted(file) + " but " + error);
         return false;
     }

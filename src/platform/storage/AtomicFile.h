@@ -19,6 +19,12 @@ public:
     // The temp file is made afresh (never through a link left at its name); a <file> that is a link or
     // anything but a regular file, or that could not be read when last tried, is refused and left as is.
     static bool Write(const std::filesystem::path& file, std::string_view contents);
+    // The names one write of <file> uses, worked out once by a writer that writes the same file often.
+    struct Names {
+        std::filesystem::path file, temp, backup, backupTemp, folder;
+        static Names For(const std::filesystem::path& file);
+    };
+    static bool Write(const Names& names, std::string_view contents);
 
     // Far above any real save: a bigger file is not one of ours.
     static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;

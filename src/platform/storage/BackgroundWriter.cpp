@@ -7,7 +7,7 @@
 namespace platform {
 
 BackgroundWriter::BackgroundWriter(std::filesystem::path file)
-    : file_(std::move(file)), thread_([this] { Run(); }) {}
+    : file_(std::move(file)), names_(AtomicFile::Names::For(file_)), thread_([this] { Run(); }) {}
 
 BackgroundWriter::~BackgroundWriter() {
     {
@@ -55,7 +55,7 @@ void BackgroundWriter::Run() {
         pendingTicket_ = 0;
         writing_.swap(pending_);
         lock.unlock();
-        const bool ok = AtomicFile::Write(file_, writing_);
+        const bool ok = AtomicFile::Write(names_, writing_);
         lock.lock();
         last_ = {ticket, ok};
         done_.notify_all();

@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/storage/AtomicFile.h"
+
 namespace platform {
 
 class BackgroundWriter {
@@ -41,6 +43,7 @@ private:
     void Run();
 
     const std::filesystem::path file_;
+    const AtomicFile::Names names_;
     mutable std::mutex mutex_;
     std::condition_variable wake_, done_;
     std::string pending_, writing_;

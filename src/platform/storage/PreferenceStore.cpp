@@ -12,6 +12,7 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/BackgroundWriter.h"
 #include "platform/storage/JsonText.h"
+#include "platform/storage/JsonTextWriter.h"
 #include "platform/storage/SaveValue.h"
 
 namespace platform {
@@ -203,14 +204,15 @@ bool PreferenceStore::Save() {
     }
     if (writer_) {
         // In order after what the writer already has, and waited for.
-        text_ = ToText();
+        WriteText(text_);
         submitted_ = writer_->Submit(text_);
         const BackgroundWriter::Outcome o = writer_->WaitFor(submitted_);
         dirty_ = false;
         CollectBackground();
         return o.ok;
     }
-    if (!AtomicFile::Write(file_, ToText())) {
+    WriteText(text_);
+    if (!AtomicFile::Write(file_, text_)) {
         Failed();
         return false;
     }
@@ -232,9 +234,36 @@ void PreferenceStore::FlushIfDirty() {
         return;
     }
     if (!writer_) writer_ = std::make_unique<BackgroundWriter>(file_);
-    text_ = ToText();
+    WriteText(text_);
     submitted_ = writer_->Submit(text_);
     dirty_ = false;
+}
+
+void PreferenceStore::WriteText(std::string& out) const {
+    JsonTextWriter w(out, 2);
+    w.BeginObject();
+    for (const auto& [key, value] : values_) {
+        w.Key(key);
+        w.BeginObject();
+        if (const int* i = std::get_if<int>(&value)) {
+            w.Key(kIntTag);
+            w.Int(*i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            w.Key(kFloatTag);
+            if (std::string_view word = SaveValue::NonFiniteWord(*f); !word.empty())
+                w.String(word);
+            else
+                w.Float(*f);
+        } else {
+            w.Key(kStringTag);
+            w.String(std::get<2>(value));
+        }
+        w.EndObject();
+    }
+    w.EndObject();
+    out.push_back('\n');
+    // Text outside ASCII goes through the tree printer, which mends bad UTF-8.
+    if (!w.exact()) out = ToText();
 }
 
 std::string PreferenceStore::ToText() const {

@@ -70,6 +70,8 @@ private:
     void Set(std::string_view key, Value value);
     // Says once per key that a stored value was read as another type; `used` tells whether it served.
     void ReportType(std::string_view key, const Value& stored, const char* wanted, bool used) const;
+    // The file's text into `out`, reusing its buffer; byte for byte what ToText() gives.
+    void WriteText(std::string& out) const;
     std::string ToText() const;
     static bool FromText(const std::string& text, Map& out, std::string& error);
 

@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/JsonText.h"
+#include "platform/storage/SaveValue.h"
 #include "platform/storage/TempDir.h"
 
 namespace platform {
@@ -85,6 +88,37 @@ TEST_F(PreferenceStoreTest, FloatsRoundTripBitForBitAndPrintShort) {
         float got = prefs.GetFloat("f" + std::to_string(i), 42.f);
         EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(values[i]))
             << "value " << values[i] << " came back as " << got;
+    }
+}
+
+// The file is the tree printer's text of {"key": {"i"|"f"|"s": value}}, also for names and strings that
+// need escapes or hold UTF-8, good or bad (those are mended as the tree printer mends them).
+TEST_F(PreferenceStoreTest, TheFileIsTheTreePrintersText) {
+    const std::string names[] = {"Money", "quote\"d", std::string("ctl\x01\n", 5), "caf\xc3\xa9"};
+    const std::string texts[] = {"", "back\\slash\t", "caf\xc3\xa9", "bad \xff byte"};
+    for (const std::string& text : texts) {
+        SaveValue::Record expected;
+        {
+            PreferenceStore prefs;
+            ASSERT_TRUE(prefs.Open(File()));
+            std::map<std::string, SaveValue> sorted;
+            for (int i = 0; i < 4; ++i) {
+                const std::string key = names[i] + std::to_string(i);
+                if (i % 3 == 0) {
+                    prefs.SetInt(key, -7 * i);
+                    sorted[key] = SaveValue::MakeRecord({{"i", SaveValue::MakeInt(-7 * i)}});
+                } else if (i % 3 == 1) {
+                    prefs.SetFloat(key, 0.5f * i);
+                    sorted[key] = SaveValue::MakeRecord({{"f", SaveValue::MakeFloat(0.5f * i)}});
+                } else {
+                    prefs.SetString(key, text);
+                    sorted[key] = SaveValue::MakeRecord({{"s", SaveValue::MakeString(text)}});
+                }
+            }
+            for (auto& [k, v] : sorted) expected.emplace_back(k, v);
+            ASSERT_TRUE(prefs.Save());
+        }
+        EXPECT_EQ(ReadText(File()), JsonText::Write(SaveValue::MakeRecord(expected))) << text;
     }
 }
 
