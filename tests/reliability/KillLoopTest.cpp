@@ -136,9 +136,11 @@ TEST_F(KillLoop, EverySaveSurvivingAKillIsAWholeVersionAndEveryRestartLoadsIt) {
     for (int round = 1; round <= rounds; ++round) {
         const std::string where = "round " + std::to_string(round);
         const fs::path log = dir.path / "round.log";
-        // Mostly short lives (start-up and the first saves), now and then a longer stretch of play.
+        // Mostly short lives (start-up and the first saves), now and then a longer stretch of play; the
+        // first dies before it can even make its folder, as a slow start on a loaded machine does.
         std::uniform_int_distribution<int> shortLife(5, 600), longLife(600, 2500);
         int lifeMs = (rng() % 8 == 0) ? longLife(rng) : shortLife(rng);
+        if (round == 1) lifeMs = 0;
         {
             Child game({"--headless", "--autoplay", "--seconds", "100000", "--seed", std::to_string(round),
                         "--data-dir", data.string()},
@@ -164,7 +166,13 @@ TEST_F(KillLoop, EverySaveSurvivingAKillIsAWholeVersionAndEveryRestartLoadsIt) {
         // required: a worker picked up on its way to a platform can still drop out of the layout.
         if (now.workerWorth < now.workersBought) ++layoutShort;
         before = now;
-        if (::testing::Test::HasFailure()) break;
+        if (::testing::Test::HasFailure()) {
+            // What the game said in the failing round; the folder is kept for a look.
+            ADD_FAILURE() << where << " (lived " << lifeMs << " ms), folder " << dir.path
+                          << ", game output:\n"
+                          << output;
+            break;
+        }
     }
     // The loop was not idle: the game kept writing its files between the kills.
     auto versions = ReadJournal(journal);

@@ -175,11 +175,14 @@ inline std::string SummaryOf(const std::string& output) {
     return line.substr(0, line.find('\n'));
 }
 
-// Files the game moved aside because it could not load them.
+// Files the game moved aside because it could not load them. A game killed before it made its
+// folder left none (and no exception: that once failed a loaded run with an empty log).
 inline std::vector<fs::path> CorruptCopies(const fs::path& folder) {
     std::vector<fs::path> out;
-    for (const auto& e : fs::recursive_directory_iterator(folder))
-        if (e.path().filename().string().find(".corrupt-") != std::string::npos) out.push_back(e.path());
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->path().filename().string().find(".corrupt-") != std::string::npos) out.push_back(it->path());
     return out;
 }
 
