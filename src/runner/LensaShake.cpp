@@ -5,11 +5,7 @@
 
 namespace Game::Scripts::Play {
 
-void LensaShake::OnCreate() {
-    Singleton::OnCreate();
-    if (Existing() != this) return;  // a duplicate, destroyed already
-    _lensaVirtualCamera = GetComponent<platform::VirtualCamera>();
-}
+void LensaShake::OnInstanceCreate() { _lensaVirtualCamera = GetComponent<platform::VirtualCamera>(); }
 
 void LensaShake::SetGains(float amplitude, float frequency) {
     if (platform::VirtualCamera* c = _lensaVirtualCamera.Get()) {

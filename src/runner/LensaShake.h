@@ -16,7 +16,7 @@ public:
     float shakeTimeLeft() const { return _shakeTimer; }
 
 protected:
-    void OnCreate() override;
+    void OnInstanceCreate() override;
     void OnFrame() override;
 
 private:

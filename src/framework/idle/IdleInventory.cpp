@@ -298,9 +298,7 @@ void IdleInventory::ResetOfflineProgress() {
 
 // ---- lifecycle -------------------------------------------------------------------------------
 
-void IdleInventory::OnCreate() {
-    Singleton::OnCreate();
-    if (Existing() != this) return;  // a duplicate, removed
+void IdleInventory::OnInstanceCreate() {
     if (definitions && itemRefs.availableProducers.empty() && itemRefs.availableUpgrades.empty() &&
         itemRefs.availableStorages.empty())
         itemRefs = ItemRefs::All(*definitions);

@@ -108,7 +108,7 @@ public:
     static constexpr const char* kStorageFile = "StorageData";
 
 protected:
-    void OnCreate() override;
+    void OnInstanceCreate() override;
     void OnFirstFrame() override;
     void OnApplicationQuit() override;
     void OnApplicationPause(bool paused) override;

@@ -4,10 +4,7 @@
 
 namespace VorletGame::Managers {
 
-void GameManager::OnCreate() {
-    CheckEventSystem();
-    Singleton::OnCreate();
-}
+void GameManager::OnInstanceCreate() { CheckEventSystem(); }
 
 void GameManager::OnFirstFrame() {
     platform::Time::SetTargetFrameRate(60);

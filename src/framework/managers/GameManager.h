@@ -15,7 +15,7 @@ public:
     float defaultTimeScale() const { return _defaultTimeScale; }
 
 protected:
-    void OnCreate() override;
+    void OnInstanceCreate() override;
     void OnFirstFrame() override;
 
 private:

@@ -7,9 +7,7 @@
 
 namespace VorletGame::Managers {
 
-void InputManager::OnCreate() {
-    Singleton::OnCreate();
-    if (Existing() != this) return;  // a duplicate, destroyed already
+void InputManager::OnInstanceCreate() {
     if (!joystick) joystick = platform::Joystick::Find("Movement");
 }
 

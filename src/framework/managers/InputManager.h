@@ -26,7 +26,7 @@ public:
     void OnLevelLoad() { didFirstTouch = false; }
 
 protected:
-    void OnCreate() override;
+    void OnInstanceCreate() override;
     void OnFrame() override;
 };
 

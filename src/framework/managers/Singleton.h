@@ -1,5 +1,7 @@
 // Base of every manager: the first instance created registers itself, later ones remove their
 // whole object at once, and asking before any exists finds one in the scene or makes one.
+// A manager's own creation work goes in OnInstanceCreate, which only the kept instance gets: a
+// removed duplicate must not touch its members after its object is gone.
 #pragma once
 
 #include <string>
@@ -34,14 +36,17 @@ public:
     static T* Existing() { return _instance.Get(); }
 
 protected:
-    void OnCreate() override {
+    void OnCreate() final {
         if (_instance && _instance.Get() != static_cast<T*>(this)) {
             world().DestroyNow(&sceneObject());
             return;
         }
         _instance = static_cast<T*>(this);
         if (dontDestroy) world().DontDestroyOnLoad(&sceneObject());
+        OnInstanceCreate();
     }
+    // Creation work of the kept instance, once it is registered.
+    virtual void OnInstanceCreate() {}
 
 private:
     static inline platform::Ref<T> _instance;

@@ -9,6 +9,14 @@ namespace {
 
 struct TestManager : VorletGame::Utilities::Singleton<TestManager> {
     int value = 0;
+    int created = 0;  // of this instance's own creation work
+    static inline int createdTotal = 0;
+
+protected:
+    void OnInstanceCreate() override {
+        ++created;
+        ++createdTotal;
+    }
 };
 struct LocalManager : VorletGame::Utilities::Singleton<LocalManager> {
     LocalManager() { dontDestroy = false; }
@@ -20,10 +28,13 @@ TEST(Singleton, DuplicateIsGoneWithinTheFrameAndTheFirstStays) {
     first->value = 7;
     SceneObject* second = w.CreateObject("second");
     Ref<SceneObject> r(second);
+    TestManager::createdTotal = 0;
     second->AddComponent<TestManager>();
-    EXPECT_FALSE(r);  // removed inside the call, not at the end of the frame
+    EXPECT_FALSE(r);                          // removed inside the call, not at the end of the frame
+    EXPECT_EQ(TestManager::createdTotal, 0);  // the duplicate's creation work never ran
     EXPECT_EQ(TestManager::Instance(), first);
     EXPECT_EQ(TestManager::Instance()->value, 7);
+    EXPECT_EQ(first->created, 1);
 }
 
 TEST(Singleton, AbsentManagerIsMadeOnceAndNamedAfterItsType) {
