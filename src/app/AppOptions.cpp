@@ -46,6 +46,22 @@ const CLI::Validator kFinite(
     },
     "FINITE");
 
+// CLI11's own sign checks print their upper bound as a 300-digit number: say it in words.
+CLI::Validator SignCheck(bool zeroAllowed) {
+    return CLI::Validator(
+        [zeroAllowed](const std::string& v) -> std::string {
+            double d = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+            if (ec != std::errc() || end != v.data() + v.size()) return "a number is needed, not " + v;
+            if (zeroAllowed ? d < 0 : d <= 0)
+                return std::string(zeroAllowed ? "0 or more" : "more than 0") + " is needed, not " + v;
+            return {};
+        },
+        zeroAllowed ? "NONNEGATIVE" : "POSITIVE");
+}
+const CLI::Validator kNonNegative = SignCheck(true);
+const CLI::Validator kPositive = SignCheck(false);
+
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
@@ -65,9 +81,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     });
     cli.add_flag("--headless", o.headless,
                  "No window and no sound; fixed 1/60 s frames, as fast as possible");
-    auto* sec = cli.add_option("--seconds", seconds, "Stop after this much game time")
-                    ->check(kFinite & CLI::NonNegativeNumber);
-    auto* fr = cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    auto* sec =
+        cli.add_option("--seconds", seconds, "Stop after this much game time")->check(kFinite & kNonNegative);
+    auto* fr = cli.add_option("--frames", frames, "Stop after this many frames")->check(kPositive);
     sec->excludes(fr);
     std::string seedText;
     // Read as text: a negative seed or one past 2^64 must be refused, not wrapped.
@@ -86,7 +102,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
         cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame (or at --screenshot-at)");
     auto* shotAt =
         cli.add_option("--screenshot-at", screenshotAt, "Game second at which --screenshot is taken")
-            ->check(kFinite & CLI::NonNegativeNumber);
+            ->check(kFinite & kNonNegative);
     shotAt->needs(shot);
     auto* scr = cli.add_option("--script", script, "Timed input actions to play (see README)")
                     ->check(CLI::ExistingFile);
@@ -98,7 +114,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     auto* fill = cli.add_option("--ad-fill", adFill, "Simulated ad fill rate, 0..1")
                      ->check(kFinite & CLI::Range(0.f, 1.f));
     auto* lat = cli.add_option("--ad-latency", adLatency, "Simulated ad load latency in seconds")
-                    ->check(kFinite & CLI::NonNegativeNumber);
+                    ->check(kFinite & kNonNegative);
     std::string screenSize;
     auto* size = cli.add_option("--screen-size", screenSize,
                                 "Window or headless screen in pixels, WxH (e.g. 1080x1920)")
@@ -124,7 +140,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
         cli.add_option("--timeline", timeline, "Write a CSV row of the economy every few game seconds");
     cli.add_option("--timeline-every", o.timelineEvery,
                    "Game seconds between two --timeline rows (default 10)")
-        ->check(kFinite & CLI::PositiveNumber)
+        ->check(kFinite & kPositive)
         ->needs(tl);
     cli.add_flag("--quiet", o.quiet, "Only warnings and errors; no progress lines");
     int simHz = 60;

@@ -427,6 +427,7 @@ TEST(StrictInput, OptionsThatCannotMeanWhatTheySayAreRefused) {
     const std::vector<std::vector<std::string>> cases = {{"--seconds", "nan"},
                                                          {"--seconds", "inf"},
                                                          {"--seconds", "-1"},
+                                                         {"--frames", "-3"},
                                                          {"--data-dir", ""},
                                                          {"--seed", "-1"},
                                                          {"--seed", "18446744073709551616"},
@@ -442,7 +443,7 @@ TEST(StrictInput, OptionsThatCannotMeanWhatTheySayAreRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c[0] + " '" + c[1] + "'");
         std::vector<std::string> args{"--headless", "--frames", "1"};
-        if (c[0] == "--seconds") args = {"--headless"};
+        if (c[0] == "--seconds" || c[0] == "--frames") args = {"--headless"};
         args.insert(args.end(), c.begin(), c.end());
         if (c[0] != "--data-dir") args.insert(args.end(), {"--data-dir", (dir.path / "data").string()});
         const fs::path log = dir.path / "run.log";
@@ -453,6 +454,7 @@ TEST(StrictInput, OptionsThatCannotMeanWhatTheySayAreRefused) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << DescribeStatus(status) << "\n"
                                                                    << output;
         EXPECT_NE(output.find(c[0]), std::string::npos) << output;
+        EXPECT_LT(output.substr(0, output.find('\n')).size(), 120u) << "the reason must read at a glance";
         EXPECT_FALSE(fs::exists(dir.path / "xdg")) << "the player's own folder was used";
         EXPECT_FALSE(fs::exists(dir.path / "data" / "prefs.json"));
     }
