@@ -4,6 +4,7 @@
 
 #include "scenes/SceneKit.h"
 
+#include <cmath>
 #include <string>
 
 #include "game/door/DoorManager.h"
@@ -41,9 +42,15 @@ constexpr float kPieceMass = 4.f;
 // lets the pieces swing off their hinges.
 constexpr JointDrive kHoldingDrive{3000.f, 80.f, ConfigurableJoint::kInfinity};
 
-// The pile: a walled box behind the slab, its floor this far above the slab's lower edge.
-constexpr float kPileFloorRise = 2.2f;
-constexpr float kPileWidth = 3.9f, kPileFront = 0.3f, kPileBack = 1.5f, kPileWallHeight = 3.f;
+// The pile: a walled box behind the slab, its floor this far above the slab's lower edge. Low and
+// deep, so that even the fullest pile stays behind the slab as the camera sees it.
+constexpr float kPileFloorRise = 1.2f;
+constexpr float kPileWidth = 3.9f, kPileFront = 0.3f, kPileBack = 3.3f, kPileWallHeight = 3.f;
+constexpr float kPourHeight = 2.f;  // over the pile's floor, still under the slab's top edge
+
+// The vault behind the slab: a lit room as wide and high as the slab, running this deep, with the
+// next door at its end. Nothing of it shows outside the slab's outline from the camera.
+constexpr float kVaultDepth = 8.f;
 
 constexpr float kCoinRadius = 0.15f;
 
@@ -52,6 +59,9 @@ const Color kSteelPlate{0.43f, 0.46f, 0.52f};
 const Color kRivet{0.62f, 0.64f, 0.68f};
 const Color kChain{0.55f, 0.56f, 0.6f};
 const Color kBrass{0.93f, 0.7f, 0.2f};
+const Color kVaultFloor{0.42f, 0.34f, 0.27f};
+const Color kVaultWall{0.3f, 0.27f, 0.3f};
+const Color kLampGlow{1.f, 0.78f, 0.42f};
 
 Material GoldMaterial(Color c) {
     Material m = Material::Lit(c);
@@ -78,6 +88,9 @@ void BuildPiece(SceneObject& piece, int column, int row) {
     const float shade = (column + row) % 2 == 0 ? 1.f : 0.93f;
     const Color body{kSteel.r * shade, kSteel.g * shade, kSteel.b * shade};
     Shape(piece, "Panel", Mesh::Box(), Lit(body), {}, {w, h, kSlabDepth});
+    // Behind the seams: the lit vault does not shine through the gaps while the slab stands.
+    Shape(piece, "Backing", Mesh::Box(), Lit({0.1f, 0.1f, 0.12f}, 0.f), {0, 0, kSlabDepth / 2 - 0.01f},
+          {kPieceWidth, kPieceHeight, 0.02f});
     Shape(piece, "Plate", Mesh::Box(), Lit(kSteelPlate, 0.5f), {0, 0, -kSlabDepth / 2 - 0.02f},
           {w * 0.78f, h * 0.72f, 0.05f});
     const Mesh rivet = Mesh::Sphere(12, 8);
@@ -177,13 +190,67 @@ void BuildPile(SceneObject& root, Vector3 b, DoorManager& door) {
         o->SetLayer(GoldController::kPileLayer);
         o->AddComponent<BoxCollider>()->SetSize(w.size);
     }
-    // The dark vault behind the door, seen once its pieces fall away.
-    Shape(root, "VaultBack", Mesh::Box(), Lit({0.12f, 0.1f, 0.09f}, 0.1f),
-          {b.x, b.y + kRows * kPieceHeight / 2, kPileBack + 0.1f},
-          {kColumns * kPieceWidth + 0.2f, kRows * kPieceHeight + 0.2f, 0.1f});
-    // Low over the pile, so that the pour shows less through the level label above the door.
-    SceneObject* spawn = Child(root, "GoldSpawn", {b.x + 1.f, floorY + kPileWallHeight - 0.4f, midZ});
+    // Under the slab's top edge as the camera sees it: the pour never shows above the door.
+    SceneObject* spawn = Child(root, "GoldSpawn", {b.x, floorY + kPourHeight, midZ});
+    auto* spout = spawn->AddComponent<PourSpout>();
+    spout->centre = spawn->transform().localPosition();
+    spout->reachX = kPileWidth / 2 - 0.4f;
+    spout->reachZ = depth / 2 - 0.35f;
     door.trGoldSpawn = spawn;
+}
+
+// A warm light in the vault: an unlit bulb and a soft halo around it.
+void Lamp(SceneObject& vault, const std::string& name, Vector3 at) {
+    Shape(vault, name, Mesh::Sphere(16, 10), Material::Unlit({1.f, 0.93f, 0.7f}), at, {0.22f, 0.22f, 0.22f});
+    Material halo = Material::Unlit({kLampGlow.r, kLampGlow.g, kLampGlow.b, 0.28f});
+    Shape(vault, name + "Halo", Mesh::Sphere(16, 10), halo, at, {0.75f, 0.75f, 0.75f});
+}
+
+// The room the broken door opens onto: a floor, walls and a ceiling running back from the slab,
+// lamps along the walls, and the next, closed door at the far end with light around its edges.
+// Until the break the slab hides all of it; it goes with the door's last piece.
+void BuildVault(SceneObject& root, Vector3 b) {
+    // A little inside the slab's outline, so that no edge of the room peeks past it.
+    const float w = kColumns * kPieceWidth - 0.3f, h = kRows * kPieceHeight - 0.15f;
+    const float front = kSlabDepth / 2 + 0.02f, back = front + kVaultDepth, midZ = (front + back) / 2;
+    SceneObject* vault = Child(root, "VaultBack", {b.x, b.y, b.z});
+    // The floor in bands, darker the deeper they lie: the eye reads it as going back.
+    constexpr int kBands = 4;
+    const float band = kVaultDepth / kBands;
+    for (int i = 0; i < kBands; ++i) {
+        const float shade = 1.f - 0.16f * static_cast<float>(i);
+        const Color c{kVaultFloor.r * shade, kVaultFloor.g * shade, kVaultFloor.b * shade};
+        Shape(*vault, "Floor" + std::to_string(i), Mesh::Box(), Lit(c, 0.15f),
+              {0, -0.03f, front + band * (static_cast<float>(i) + 0.5f)}, {w, 0.06f, band - 0.04f});
+    }
+    Shape(*vault, "Ceiling", Mesh::Box(), Lit({0.16f, 0.14f, 0.16f}, 0.05f), {0, h + 0.05f, midZ},
+          {w, 0.1f, kVaultDepth});
+    for (int side = -1; side <= 1; side += 2) {
+        const float x = static_cast<float>(side) * (w / 2 + 0.05f);
+        Shape(*vault, side < 0 ? "WallLeft" : "WallRight", Mesh::Box(), Lit(kVaultWall, 0.1f),
+              {x, h / 2, midZ}, {0.1f, h, kVaultDepth});
+        for (int i = 0; i < 2; ++i)
+            Lamp(*vault, (side < 0 ? "LampLeft" : "LampRight") + std::to_string(i),
+                 {x - static_cast<float>(side) * 0.2f, h * 0.72f, front + kVaultDepth * (0.3f + 0.4f * i)});
+    }
+    // The far wall and the next door on it, its edges bright with the light of the room beyond.
+    Shape(*vault, "FarWall", Mesh::Box(), Lit(kVaultWall, 0.1f), {0, h / 2, back + 0.05f}, {w, h, 0.1f});
+    const float doorW = w * 0.62f, doorH = h * 0.8f;
+    Material glow = Material::Unlit(kLampGlow);
+    Shape(*vault, "NextDoorLight", Mesh::Box(), glow, {0, doorH / 2, back - 0.02f},
+          {doorW + 0.24f, doorH + 0.12f, 0.04f});
+    Shape(*vault, "NextDoor", Mesh::Box(), Lit(kSteel, 0.4f), {0, doorH / 2, back - 0.08f},
+          {doorW, doorH, 0.08f});
+    for (int row = 0; row < 3; ++row)
+        Shape(*vault, "NextDoorPlate" + std::to_string(row), Mesh::Box(), Lit(kSteelPlate, 0.5f),
+              {0, doorH * (0.2f + 0.3f * static_cast<float>(row)), back - 0.13f},
+              {doorW * 0.8f, doorH * 0.22f, 0.03f});
+    Shape(*vault, "NextDoorLock", Mesh::Box(), Lit(kBrass, 0.8f), {0, doorH * 0.42f, back - 0.17f},
+          {0.3f, 0.26f, 0.06f});
+    // Light falling through the opening onto the floor.
+    Material pool = Material::Unlit({kLampGlow.r, kLampGlow.g, kLampGlow.b, 0.18f});
+    Shape(*vault, "LightPool", Mesh::Box(), pool, {0, 0.02f, back - kVaultDepth * 0.3f},
+          {doorW * 1.3f, 0.01f, kVaultDepth * 0.5f});
 }
 
 void BuildDoor(SceneObject& root, const DoorPlacement& placement) {
@@ -233,6 +300,7 @@ void BuildDoor(SceneObject& root, const DoorPlacement& placement) {
     door->chainRightTransforms =
         BuildChain(*pieces[kRows - 1][kColumns - 1], "R", chainX, placement.chainLinks);
     BuildPile(root, b, *door);
+    BuildVault(root, b);
     if (SceneObject* vault = root.FindChild("VaultBack")) {
         auto* back = vault->AddComponent<VaultBack>();
         for (auto& rb : door->allConfigurableRb) back->pieces.emplace_back(&rb->sceneObject());
@@ -245,6 +313,29 @@ void FallingPiece::OnPhysicsTick() {
     Rigidbody* rb = body.Get();
     if (!rb || rb->isKinematic() || rb->velocity().y > -fallingSpeed) return;
     rb->AddForce({0, -extraPull, backPull}, ForceMode::Acceleration);
+}
+
+// Two sweeps of unrelated speeds: the coins land all over the floor, the same way every run.
+void PourSpout::OnFrame() {
+    t_ += world().time().deltaTime;
+    transform().SetLocalPosition(
+        centre + Vector3{reachX * std::sin(t_ * 2.3f), 0, reachZ * std::sin(t_ * 3.7f + 1.f)});
+}
+
+void FallingCoin::OnActivate() {
+    Game::Scripts::CurrentLevelManager::Instance()->OnLevelFinishBeforeAction.Subscribe(
+        this, &FallingCoin::OnDoorBroken);
+}
+
+void FallingCoin::OnDeactivate() {
+    if (auto* hub = Game::Scripts::CurrentLevelManager::Existing())
+        hub->OnLevelFinishBeforeAction.Unsubscribe(this, &FallingCoin::OnDoorBroken);
+}
+
+// A steady pull, added to the coin's own extra weight (set afresh when it is placed again).
+void FallingCoin::OnDoorBroken() {
+    if (Rigidbody* rb = body.Get())
+        rb->SetConstantAcceleration(rb->constantAcceleration() + Vector3{0, 0, backPull});
 }
 
 void VaultBack::OnLateFrame() {
@@ -274,6 +365,7 @@ Template GoldTemplate() {
                         gold->rb = rb;
                         gold->col = col;
                         gold->gravityMultiplier = 1.f;  // twice the pull: heavy gold
+                        root.AddComponent<FallingCoin>()->body = rb;
                         const float d = kCoinRadius * 2;
                         gold->visualObjects = {
                             &Shape(root, "Coin", Mesh::Cylinder(24), GoldMaterial(kGold), {}, {d, 0.035f, d},

@@ -59,6 +59,36 @@ protected:
     void OnLateFrame() override;
 };
 
+// On the door's gold spawn point: it sweeps over the pile while the coins are poured, so that they
+// spread over its floor instead of stacking into one tall heap that would show over the door.
+class PourSpout : public platform::Behaviour {
+public:
+    platform::Vector3 centre;            // local position of the sweep's middle
+    float reachX = 1.5f, reachZ = 1.1f;  // half the sweep across and in depth
+
+protected:
+    void OnFrame() override;
+
+private:
+    float t_ = 0;
+};
+
+// On each coin: when its door breaks, the coin is pulled back into the vault as it falls, so that
+// it drops out of sight under the vault's floor and its money leaves from the opening, not from
+// among the workers in front.
+class FallingCoin : public platform::Behaviour {
+public:
+    platform::Ref<platform::Rigidbody> body;
+    float backPull = 110.f;  // acceleration away from the camera (+Z) once free
+
+protected:
+    void OnActivate() override;
+    void OnDeactivate() override;
+
+private:
+    void OnDoorBroken();
+};
+
 constexpr int kGoldPoolCount = 150;  // the most coins one door pours
 constexpr int kConfettiPoolCount = 6;
 
