@@ -42,6 +42,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "scenes/BalloonPop.h"
 #include "scenes/DoorContent.h"
 #include "scenes/DropHighlight.h"
 #include "scenes/FitText.h"
@@ -557,18 +558,23 @@ Template FlyingBaloonTemplate() {
             baloon->baloonTrMeshs = BuildLooks(*head);
             for (auto& look : baloon->baloonTrMeshs) baloon->popHides.emplace_back(&look->sceneObject());
             baloon->popHides.emplace_back(&ValueText(*head, {0, 0, -kLookSize * 0.8f}, 0.1f)->sceneObject());
-            auto* pop = Child(*head, "Pop")->AddComponent<ParticleBurst>();
-            pop->emitCount = 36;
+            // At the top of the balloon, a little towards the camera: the burst opens where it
+            // meets the door's lower edge, in front of the slab and above the instruction line.
+            SceneObject* popAt = Child(*head, "Pop", {0, kLookSize * 0.45f, -kLookSize * 0.35f});
+            auto* pop = popAt->AddComponent<ParticleBurst>();
+            pop->emitCount = 56;
             pop->spreadAngle = 180;
-            pop->startSpeedMin = 2.f;
-            pop->startSpeedMax = 4.5f;
-            pop->lifetimeMin = 0.25f;
-            pop->lifetimeMax = 0.5f;
-            pop->gravity = {0, -4.f, 0};
-            pop->startSizeMin = 0.06f;
-            pop->startSizeMax = 0.12f;
+            pop->startSpeedMin = 6.f;
+            pop->startSpeedMax = 11.f;
+            pop->drag = 2.5f;
+            pop->lifetimeMin = 0.35f;
+            pop->lifetimeMax = 0.7f;
+            pop->gravity = {0, -6.f, 0};
+            pop->startSizeMin = 0.14f;
+            pop->startSizeMax = 0.26f;
             pop->colors = {Color(1.f, 0.35f, 0.4f), Color(1.f, 0.9f, 0.4f), Color::White()};
             baloon->popBurst = pop;
+            AddPopFlash(*popAt, *baloon, *pop);
             auto part = [&](SceneObject& o, float radius, float mass, float drag) {
                 auto* col = o.AddComponent<SphereCollider>();
                 col->SetRadius(radius);

@@ -3,6 +3,7 @@
 // layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -161,6 +162,47 @@ TEST(BalloonScene, FlyingBalloonRisesIntoTheDoorAndDealsItsValueOnce) {
     EXPECT_TRUE(poppedBelow);
     EXPECT_FALSE(alive) << "removed after its pop";
 }
+
+// The burst on the door takes the colour of the look the balloon showed, and its flash opens and is
+// gone again well before the balloon is removed.
+class BalloonPopLook : public ::testing::TestWithParam<int> {};
+
+TEST_P(BalloonPopLook, ShredsTakeTheShownLooksColourAndTheFlashComesAndGoes) {
+    World w;
+    scenes::SetDoorLayerCollisions(w.System<PhysicsWorld>().settings());
+    CurrentLevelManager* hub = w.CreateObject("Hub")->AddComponent<CurrentLevelManager>();
+    hub->doorObject = Template{"Door", [](SceneObject&) {}};
+    PlayerPrefs::SetInt("BaloonIndex", GetParam());
+    SceneObject* slab = w.CreateObject("Slab");
+    slab->SetLayer(Baloon::kDoorLayer);
+    slab->transform().SetPosition({0, 6.5f, 0});
+    slab->AddComponent<BoxCollider>()->SetSize({4, 1, 1});
+    slab->AddComponent<Rigidbody>()->SetKinematic(true);
+    SceneObject* flying =
+        w.Instantiate(scenes::FlyingBaloonTemplate(), scenes::kSpawnPoint, Quaternion::Identity());
+    flying->transform().SetLocalScale({4, 4, 4});
+    Baloon* baloon = flying->GetComponentInChildren<Baloon>();
+    SceneObject* flash = flying->FindChild("PopFlash");
+    ASSERT_NE(flash, nullptr);
+    for (int f = 0; f < 60 * 4 && !baloon->popped(); ++f) {
+        w.Step(1);
+        if (!baloon->popped()) {
+            EXPECT_FALSE(flash->activeSelf()) << "flashed before the pop";
+        }
+    }
+    ASSERT_TRUE(baloon->popped());
+    Color shown;
+    for (auto& look : baloon->baloonTrMeshs)
+        if (look->visible()) shown = look->material.color;
+    const auto& colors = baloon->popBurst->colors;
+    EXPECT_NE(std::find(colors.begin(), colors.end(), shown), colors.end());
+    EXPECT_TRUE(flash->activeInHierarchy());
+    w.StepSeconds(0.4);
+    EXPECT_FALSE(flash->activeSelf());
+    EXPECT_TRUE(baloon->popBurst->isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, BalloonPopLook, ::testing::Values(0, 3));
 
 // With no door up (the gap after a break) a balloon waits at the door's line instead of rising over
 // the interface, and hits the next door when it comes; one in flight when a door breaks pops.
