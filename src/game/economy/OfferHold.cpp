@@ -2,6 +2,7 @@
 
 #include "game/door/DoorManager.h"
 #include "game/economy/OfferCountdown.h"
+#include "game/economy/OfflineEarnings.h"
 #include "game/economy/PopUpAddController.h"
 #include "game/economy/TutorialManager.h"
 #include "game/frame/CurrentLevelManager.h"
@@ -17,6 +18,10 @@ OfferHold::Reason OfferHold::Evaluate() const {
         // A first run's tutorial has not begun yet before its first frame: hold from the start.
         if (tutorial->isTutorial || platform::PlayerPrefs::GetInt(TutorialManager::kTutorialKey, 0) == 0)
             return Reason::Tutorial;
+    }
+    if (const OfflineEarnings* offline = OfflineEarnings::Existing()) {
+        const platform::SceneObject* panel = offline->panel.Get();
+        if (panel && panel->activeInHierarchy()) return Reason::Offline;
     }
     if (const CurrentLevelManager* hub = CurrentLevelManager::Existing()) {
         // The broken door goes at once; its gold is paid until the next door is placed.

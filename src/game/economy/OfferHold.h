@@ -1,7 +1,7 @@
 // Holds the offer pop-up's and the interstitial's countdowns while the player is busy: until the
-// tutorial is over, while a broken door's gold is paid (until the next door stands), while a worker
-// is dragged and while an ad is on screen. After every ad the offer countdown starts over, so the
-// next offer waits at least its countdown.
+// tutorial is over, while the "while you were away" panel is open, while a broken door's gold is
+// paid (until the next door stands), while a worker is dragged and while an ad is on screen. After every ad
+// the offer countdown starts over, so the next offer waits at least its countdown.
 #pragma once
 
 #include "framework/managers/Singleton.h"
@@ -17,7 +17,7 @@ namespace Game::Scripts {
 
 class OfferHold : public VorletGame::Utilities::Singleton<OfferHold> {
 public:
-    enum class Reason { None, Tutorial, DoorGold, Drag, Ad };
+    enum class Reason { None, Tutorial, Offline, DoorGold, Drag, Ad };
 
     platform::Ref<platform::DragLayer> dragLayer;  // the workers' drag layer; looked up when left empty
 

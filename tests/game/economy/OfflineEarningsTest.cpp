@@ -8,7 +8,9 @@
 
 #include "EconomySceneSupport.h"
 #include "game/balloons/BalloonTestSupport.h"
+#include "game/economy/OfferHold.h"
 #include "game/economy/OfflineEarnings.h"
+#include "game/economy/PopUpAddController.h"
 #include "levels/GameSettings.h"
 #include "platform/core/WallClock.h"
 
@@ -93,6 +95,29 @@ TEST(OfflineEarnings, AnAdvertisementWatchedToItsEndPaysTwice) {
     run.w.StepSeconds(19);
     EXPECT_EQ(run.Money(), 1000 + 7200);
     EXPECT_FALSE(OfflineEarnings::Existing()->panel->activeSelf());
+}
+
+// The panel asks for the player's answer first: while it is open neither the offer nor the
+// interstitial counts down; COLLECT lets both go on from where they stood.
+TEST(OfflineEarnings, TheOfferAndTheInterstitialWaitWhileThePanelIsOpen) {
+    Comeback run(3600, 1.f);
+    run.w.System<InputSystem>().Play(
+        *ScriptedInput::Parse("100 press OfflineCollectButton\n130 wait\n", "collect", nullptr));
+    run.Start();
+    auto* popUp = Game::Scripts::PopUpAddController::Existing();
+    ASSERT_NE(popUp, nullptr);
+    run.w.StepSeconds(99);  // longer than the offer's 10 s and the first interstitial's 60 s
+    EXPECT_TRUE(OfflineEarnings::Existing()->panel->activeSelf());
+    EXPECT_EQ(Game::Scripts::OfferHold::Existing()->reason(), Game::Scripts::OfferHold::Reason::Offline);
+    EXPECT_LT(popUp->shownOffer(), 0);
+    EXPECT_FALSE(run.w.System<AdMediation>().IsShowing());
+    double offerAt = -1;
+    for (int f = 0; f < 30 * 60 && offerAt < 0; ++f) {
+        run.w.Step(1);
+        if (popUp->shownOffer() >= 0) offerAt = run.w.time().time;
+    }
+    EXPECT_FALSE(OfflineEarnings::Existing()->panel->activeSelf());
+    EXPECT_NEAR(offerAt, 100 + Game::Settings::GameSettings::Current().popUpAddTime, 0.5);
 }
 
 // Quitting with the panel still open must not lose what it showed: the next start owes it again,
