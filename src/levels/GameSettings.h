@@ -1,5 +1,6 @@
 // The one asset of tuning values that gameplay reads: worker animation cap, hose timing, sell cool-down,
-// offer pop-up timer and the runner's movement. Reached through GameSettings::Current().
+// offer pop-up timer, the door's health and the balloon's cap, and the runner's movement. Reached
+// through GameSettings::Current().
 #pragma once
 
 #include "framework/events/BaseSettings.h"
@@ -23,6 +24,21 @@ public:
     int popUpAddTime = 10;           // seconds of the timer before the offer pop-up opens its items
     bool whileYouWereAway = true;    // a start after a pause pays what the workers earned meanwhile
     float offlineCapSeconds = 7200;  // at most this much time away is paid
+    // A door's full health is doorHealthStep per door broken before it plus doorHealthBase; the
+    // balloon is cut at baloonCapStep per balloon level ("CBALOON") plus baloonCapBase.
+    int doorHealthStep = 200;
+    int doorHealthBase = 200;
+    int baloonCapStep = 400;
+    int baloonCapBase = 400;
+
+    // Full health of the door that follows `doorLevel` broken doors, saturated at the int limit.
+    int DoorHealth(int doorLevel) const;
+    // The balloon value at which a balloon of level counter `counter` is cut, saturated.
+    int BaloonCap(int counter) const;
+
+    // A door or balloon coefficient that cannot work (a door with no health breaks as it stands, a
+    // cap of 0 cuts every frame, a negative step weakens later doors) is logged and its default used.
+    void OnEnable();
 
     template <class V>
     void Fields(V& v) {
@@ -40,6 +56,10 @@ public:
         v("popUpAddTime", popUpAddTime);
         v("whileYouWereAway", whileYouWereAway);
         v("offlineCapSeconds", offlineCapSeconds);
+        v("doorHealthStep", doorHealthStep);
+        v("doorHealthBase", doorHealthBase);
+        v("baloonCapStep", baloonCapStep);
+        v("baloonCapBase", baloonCapBase);
     }
 };
 

@@ -31,6 +31,11 @@ void ExpectNewAssetValues(const GameSettings& s) {
     EXPECT_FLOAT_EQ(s.playerFollowDelay, 0);
     EXPECT_FLOAT_EQ(s.thirdPersonForwardSpeed, 5);
     EXPECT_FLOAT_EQ(s.thirdPersonMaxDegreeDelta, 720);
+    // The door's health 200 a door from 200, the balloon's cap 400 a level from 400.
+    EXPECT_EQ(s.DoorHealth(0), 200);
+    EXPECT_EQ(s.DoorHealth(4), 1000);
+    EXPECT_EQ(s.BaloonCap(0), 400);
+    EXPECT_EQ(s.BaloonCap(2), 1200);
 }
 
 class GameSettingsTest : public testing::Test {
@@ -78,6 +83,37 @@ TEST_F(GameSettingsTest, AWrongTypedFieldKeepsItsDefaultAndTheRestIsRead) {
     EXPECT_EQ(s.popUpAddTime, 10);
     EXPECT_FLOAT_EQ(s.sellButtonCoolDown, 8);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "field 'popUpAddTime' expected int, found string"));
+}
+
+TEST_F(GameSettingsTest, DoorAndBalloonLinesThatCannotWorkFallBackToTheirDefaults) {
+    struct Case {
+        const char* json;
+        const char* logged;  // the field named in the error line; none: read as written
+        int door0, door3, cap0, cap3;
+    } cases[] = {
+        {R"({"doorHealthStep": 300, "doorHealthBase": 700, "baloonCapStep": 0, "baloonCapBase": 250})",
+         nullptr, 700, 1600, 250, 250},
+        {R"({"doorHealthBase": 0})", "doorHealthBase", 200, 800, 400, 1600},
+        {R"({"doorHealthStep": -50})", "doorHealthStep", 200, 800, 400, 1600},
+        {R"({"baloonCapBase": -1, "baloonCapStep": 100})", "baloonCapBase", 200, 800, 400, 700},
+        {R"({"baloonCapStep": -400})", "baloonCapStep", 200, 800, 400, 1600},
+    };
+    for (const Case& c : cases) {
+        Write(c.json);
+        GameSettings::ResetCurrent();
+        LogCapture log;
+        const GameSettings& s = GameSettings::Current();
+        EXPECT_EQ(s.DoorHealth(0), c.door0) << c.json;
+        EXPECT_EQ(s.DoorHealth(3), c.door3) << c.json;
+        EXPECT_EQ(s.BaloonCap(0), c.cap0) << c.json;
+        EXPECT_EQ(s.BaloonCap(3), c.cap3) << c.json;
+        if (c.logged)
+            EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("GameSettings: ") + c.logged)) << c.json;
+        else
+            EXPECT_TRUE(log.Lines().empty()) << c.json;
+    }
+    // Saturated at the int limit rather than wrapped.
+    EXPECT_EQ(GameSettings::Current().DoorHealth(2147483647), 2147483647);
 }
 
 #ifdef BD_SOURCE_DIR

@@ -22,6 +22,7 @@
 #include "game/economy/TutorialManager.h"
 #include "game/frame/CurrentLevelManager.h"
 #include "game/frame/MenuManager.h"
+#include "levels/GameSettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -52,11 +53,9 @@ int StoredCounter(const char* key) {
     return 0;
 }
 
-// "CBALOON" × 400 + 400, saturated: a counter near the int limit must not wrap the cap negative.
-int BaloonCap() {
-    return platform::Mathf::ClampToInt(static_cast<double>(StoredCounter(SpawnManager::kCBaloonKey)) * 400 +
-                                       400);
-}
+// The settings' line through "CBALOON", saturated: a counter near the int limit must not wrap the
+// cap negative.
+int BaloonCap() { return SpawnManager::CapAt(StoredCounter(SpawnManager::kCBaloonKey)); }
 
 int IncomeMultiplier() {
     const CurrentLevelManager* hub = CurrentLevelManager::Existing();
@@ -79,6 +78,8 @@ platform::SceneObject* SpawnManager::BaloonRoot() const {
     platform::SceneObject* body = curentBaloon.Get();
     return body ? body->parent() : nullptr;
 }
+
+int SpawnManager::CapAt(int counter) { return Settings::GameSettings::Current().BaloonCap(counter); }
 
 void SpawnManager::OnActivate() {
     CurrentLevelManager::Instance()->OnBaloonShapeChangedAction.Subscribe(

@@ -26,6 +26,9 @@ public:
     static constexpr const char* kCBaloonKey = "CBALOON";
     static constexpr const char* kIncomeKey = "Income";
 
+    // The value at which a balloon of level counter `counter` is cut (the game settings' line).
+    static int CapAt(int counter);
+
     platform::Template baloonTemplate;
     platform::Ref<platform::SceneObject> spawnPoint;
     bool isInfilate = false;

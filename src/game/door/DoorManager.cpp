@@ -10,6 +10,7 @@
 #include "game/door/PoolManager.h"
 #include "game/frame/CurrentLevelManager.h"
 #include "game/frame/MenuManager.h"
+#include "levels/GameSettings.h"
 #include "platform/core/World.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
@@ -30,6 +31,8 @@ void Release(const std::vector<platform::Ref<platform::Rigidbody>>& bodies) {
 }
 
 }  // namespace
+
+int DoorManager::FullHealth(int doorLevel) { return Settings::GameSettings::Current().DoorHealth(doorLevel); }
 
 int DoorManager::GoldCount(int doorLevel) {
     return static_cast<int>(std::min<int64_t>(int64_t{doorLevel} * 25 + 25, 150));

@@ -8,7 +8,6 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
-#include "platform/math/Mathf.h"
 
 namespace platform {
 class ConfigurableJoint;
@@ -41,11 +40,9 @@ public:
     bool doorIsDie = false;
     bool isFirstImpact = false;
 
-    // Full health and gold of the door that follows `doorLevel` broken doors.
-    // In 64 bits, saturated: a damaged store may hold any level.
-    static int FullHealth(int doorLevel) {
-        return platform::Mathf::ClampToInt(static_cast<double>(doorLevel) * 200 + 200);
-    }
+    // Full health (from the game settings) and gold of the door that follows `doorLevel` broken
+    // doors. Saturated: a damaged store may hold any level.
+    static int FullHealth(int doorLevel);
     static int GoldCount(int doorLevel);
 
 protected:

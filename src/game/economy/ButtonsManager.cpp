@@ -87,9 +87,8 @@ std::string ButtonsManager::MultiplierLabel(int counter) {
 
 std::string ButtonsManager::BaloonLabel(int counter) {
     // The same saturated cap the spawner uses.
-    const double c = counter;
-    return std::to_string(platform::Mathf::ClampToInt(c * 400 + 400)) + " > " +
-           std::to_string(platform::Mathf::ClampToInt(c * 400 + 800));
+    return std::to_string(SpawnManager::CapAt(counter)) + " > " +
+           std::to_string(SpawnManager::CapAt(Increment(counter)));
 }
 
 std::string ButtonsManager::PriceLabel(float price) {
