@@ -8,6 +8,7 @@
 #include "game/balloons/PlatformManager.h"
 #include "game/balloons/SpawnManager.h"
 #include "game/balloons/WorkerMergeController.h"
+#include "game/balloons/WorkerPlatformController.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
@@ -262,18 +263,32 @@ bool AutoPlayer::TryWorkers(bool field) {
             return true;
         }
     }
-    // Now and then try to open a locked platform (it costs money or an advertisement).
+    // Now and then try to open a locked platform (it costs money or an advertisement): the
+    // cheapest one the balance covers, else the first still locked.
     const double now = world_.time().time;
     if (now - lastPlatformTap_ < (field ? 1.0 : 8.0)) return false;
+    platform::SceneObject* target = nullptr;
+    int targetPrice = 0;
     for (int i = 0; i < n; ++i) {
         auto* lock = grid[i].platformTr.Get();
         if (!grid[i].isLocked || !lock || !lock->activeInHierarchy()) continue;
-        lastPlatformTap_ = now;
-        ++stats_.platformTaps;
-        QueueTap(screenOf(*lock));
-        return true;
+        const auto* overlay = lock->GetComponent<Game::Scripts::WorkerPlatformController>();
+        const bool affordable = overlay && !overlay->isAdd && overlay->CanOpenNow();
+        if (affordable && (!target || targetPrice < 0 || overlay->price < targetPrice)) {
+            target = lock;
+            targetPrice = overlay->price;
+        } else if (!target) {
+            target = lock;
+            targetPrice = -1;  // any affordable one goes before it
+        }
     }
-    return false;
+    if (!target) return false;
+    lastPlatformTap_ = now;
+    ++stats_.platformTaps;
+    // On its padlock, which stands above the place and clear of the platforms in front.
+    const Vector3 padlock = camera->WorldToScreenPoint(target->transform().position() + Vector3{0, 0.55f, 0});
+    QueueTap({padlock.x, padlock.y});
+    return true;
 }
 
 bool AutoPlayer::TrySell() {

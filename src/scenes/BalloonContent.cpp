@@ -506,8 +506,8 @@ const std::vector<PlatformPlan>& PlatformGrid() {
         {{1.9f, kWorkerHeight, -2.3f}, false, 150, false, 0, false},
         {{-2.9f, kWorkerHeight, 0.2f}, false, 170, true, 150, false},
         {{2.9f, kWorkerHeight, 0.2f}, false, 170, true, 0, true},
-        {{-2.2f, kWorkerHeight, 2.6f}, false, 200, true, 2500, false},
-        {{2.2f, kWorkerHeight, 2.6f}, false, 200, true, 6000, false},
+        {{-2.2f, kWorkerHeight, 2.6f}, false, 200, true, 10000, false},
+        {{2.2f, kWorkerHeight, 2.6f}, false, 200, true, 25000, false},
     };
     return grid;
 }

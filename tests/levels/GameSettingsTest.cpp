@@ -128,6 +128,9 @@ TEST(GameSettingsShipped, TheProjectAssetReadsCleanlyWithTheBalloonGameValues) {
     EXPECT_EQ(s.popUpAddTime, 10);
     EXPECT_LT(s.playerTransformClamp.x, s.playerTransformClamp.y);  // the runner can move sideways
     EXPECT_GT(s.followerSpeed, 0);
+    // Tuned so that the first door takes a few balloons.
+    EXPECT_GE(s.DoorHealth(0), 3 * s.BaloonCap(0));
+    EXPECT_LT(s.DoorHealth(0), 5 * s.BaloonCap(0));
     VorletGame::Events::SettingsAssets::UseDefaultFolder();
 }
 #endif

@@ -44,10 +44,11 @@ TEST(DoorProgress, FillsAsTheDoorWeakensAndStartsAgainWithTheNext) {
     w.StepSeconds(1);
     EXPECT_FLOAT_EQ(Shown(), 0.f);
     auto* hub = CurrentLevelManager::Instance();
-    hub->OnDoorHealthChanged(50);
+    // The first door's 700: a quarter, then three quarters of it.
+    hub->OnDoorHealthChanged(175);
     w.Step(1);
     EXPECT_FLOAT_EQ(Shown(), 0.25f);
-    hub->OnDoorHealthChanged(100);
+    hub->OnDoorHealthChanged(350);
     w.Step(1);
     EXPECT_FLOAT_EQ(Shown(), 0.75f);
     // What the bar's slider shows stays inside its margins.
@@ -63,9 +64,9 @@ TEST(DoorProgress, FillsAsTheDoorWeakensAndStartsAgainWithTheNext) {
     hub->OnDoorHealthChanged(500);  // the break
     w.Step(1);
     EXPECT_FLOAT_EQ(Shown(), 1.f);
-    w.StepSeconds(3.2);  // the next door, with 400 health
+    w.StepSeconds(3.2);  // the next door, with 1000 health
     EXPECT_FLOAT_EQ(Shown(), 0.f);
-    hub->OnDoorHealthChanged(100);
+    hub->OnDoorHealthChanged(250);
     w.Step(1);
     EXPECT_FLOAT_EQ(Shown(), 0.25f);
 }
@@ -103,7 +104,7 @@ TEST(DoorProgress, ADamagedDoorResumesItsBarAfterARestart) {
     PreferenceStore& prefs = w.System<StorageSystem>().prefs();
     prefs.SetInt("DoorLevel", 1);
     prefs.SetInt("CurrentDoorHealth", 1);
-    prefs.SetInt("DoorHealth", 100);  // of 400
+    prefs.SetInt("DoorHealth", 250);  // of 1000
     w.RegisterScene("Balloon", scenes::BuildBalloonScene);
     w.LoadScene("Balloon");
     w.StepSeconds(1);

@@ -245,10 +245,11 @@ TEST(SpawnManager, GrowsOnlyWhileAnOccupiedPlatformGivesABonus) {
 TEST(SpawnManager, CapFollowsTheBalloonCounterOnAShapeChange) {
     BalloonRig rig;
     rig.Start();
-    EXPECT_EQ(rig.spawner->baloonClampIndex, 400);
+    // The shipped line: 200 a balloon level, from 200.
+    EXPECT_EQ(rig.spawner->baloonClampIndex, 200);
     PlayerPrefs::SetInt("CBALOON", 2);
     rig.hub->OnBaloonShapeChanged();
-    EXPECT_EQ(rig.spawner->baloonClampIndex, 1200);
+    EXPECT_EQ(rig.spawner->baloonClampIndex, 600);
 }
 
 TEST(SpawnManager, ReactivatedSpawnerHearsTheShapeChangeOnce) {
@@ -259,7 +260,7 @@ TEST(SpawnManager, ReactivatedSpawnerHearsTheShapeChangeOnce) {
     PlayerPrefs::SetInt("CBALOON", 1);
     rig.spawner->baloonClampIndex = 0;
     rig.hub->OnBaloonShapeChanged();
-    EXPECT_EQ(rig.spawner->baloonClampIndex, 800);
+    EXPECT_EQ(rig.spawner->baloonClampIndex, 400);
     EXPECT_EQ(rig.hub->OnBaloonShapeChangedAction.Count(), 2u);  // the inflating balloon and the spawner
 }
 

@@ -55,15 +55,16 @@ TEST_P(DoorByLevel, HealthAndGoldFollowTheDoorsBrokenBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DoorByLevel,
-                         ::testing::Values(LevelCase{0, 200, 25}, LevelCase{1, 400, 50},
-                                           LevelCase{4, 1000, 125}, LevelCase{5, 1200, 150},
-                                           LevelCase{9, 2000, 150}));
+                         // The shipped game settings: 300 more health a door, the first 700.
+                         ::testing::Values(LevelCase{0, 700, 25}, LevelCase{1, 1000, 50},
+                                           LevelCase{4, 1900, 125}, LevelCase{5, 2200, 150},
+                                           LevelCase{9, 3400, 150}));
 
 TEST(DoorManager, FirstDoorBreaksAndTheNextIsStrongerThreeSecondsLater) {
     DoorRig rig;
     rig.Start();
     rig.PourAll();
-    rig.Hit(150);
+    rig.Hit(DoorManager::FullHealth(0) - 50);
     EXPECT_EQ(Text(*rig.Door()), "50");
     rig.Hit(50);
     EXPECT_EQ(Text(*rig.Door()), "0");
@@ -77,7 +78,8 @@ TEST(DoorManager, FirstDoorBreaksAndTheNextIsStrongerThreeSecondsLater) {
     rig.w.Step(1);
     DoorManager& next = *rig.Door();
     EXPECT_FALSE(next.doorIsDie);
-    EXPECT_EQ(next.doorHealth, 400);
+    EXPECT_EQ(next.doorHealth, DoorManager::FullHealth(1));
+    EXPECT_GT(next.doorHealth, DoorManager::FullHealth(0));
     rig.PourAll();
     EXPECT_EQ(next.goldNumber, 50);
 }
@@ -105,8 +107,8 @@ TEST(DoorManager, AnOverkillShowsZeroStoresTheRestAndBreaksOnce) {
     EXPECT_EQ(Pref("DoorLevel"), 1);
     EXPECT_EQ(probe.raised, 2);  // only the manual raise above
     rig.w.StepSeconds(3.1);
-    EXPECT_EQ(rig.Door()->doorHealth, 400);  // "CurrentDoorHealth" 0: computed afresh
-    EXPECT_EQ(Pref("DoorHealth"), 400);
+    EXPECT_EQ(rig.Door()->doorHealth, DoorManager::FullHealth(1));  // "CurrentDoorHealth" 0: afresh
+    EXPECT_EQ(Pref("DoorHealth"), DoorManager::FullHealth(1));
 }
 
 TEST(DoorManager, TheOtherSubscribersReactInsideTheBreakingRaise) {
@@ -116,7 +118,7 @@ TEST(DoorManager, TheOtherSubscribersReactInsideTheBreakingRaise) {
     BreakProbe probe;
     probe.Attach(rig);
     RecordingHaptics& haptics = rig.w.System<HapticsService>().Record();
-    rig.Hit(200);
+    rig.Hit(DoorManager::FullHealth(0));
     EXPECT_EQ(probe.raised, 1);
     ASSERT_EQ(haptics.played.size(), 1u);
     EXPECT_EQ(haptics.played[0].pattern, static_cast<int>(HapticPattern::Success));
@@ -139,8 +141,9 @@ TEST(DoorManager, AHitOfZeroRewritesTheTextAndTheStoredHealth) {
     door.textDoorHealth->text = "stale";
     PlayerPrefs::DeleteKey("DoorHealth");
     rig.Hit(0);
-    EXPECT_EQ(Text(door), "170");
-    EXPECT_EQ(Pref("DoorHealth"), 170);
+    const int left = DoorManager::FullHealth(0) - 30;
+    EXPECT_EQ(Text(door), std::to_string(left));
+    EXPECT_EQ(Pref("DoorHealth"), left);
     EXPECT_FALSE(door.doorIsDie);
 }
 
@@ -152,8 +155,8 @@ TEST(DoorManager, AHitBeforeTheDoorsFirstFrameIsIgnored) {
     EXPECT_FALSE(rig.Door()->doorIsDie);
     EXPECT_EQ(Pref("DoorLevel"), 0);
     rig.w.Step(1);
-    EXPECT_EQ(rig.Door()->doorHealth, 200);
-    EXPECT_EQ(Pref("DoorHealth"), 200);
+    EXPECT_EQ(rig.Door()->doorHealth, DoorManager::FullHealth(0));
+    EXPECT_EQ(Pref("DoorHealth"), DoorManager::FullHealth(0));
 }
 
 TEST(DoorManager, ARestartResumesAHalfBrokenDoor) {
@@ -171,8 +174,8 @@ TEST(DoorManager, ARestartResumesAHalfBrokenDoor) {
         DoorRig rig;
         rig.w.System<StorageSystem>().Open(folder);
         rig.Start();
-        EXPECT_EQ(rig.Door()->doorHealth, 80);
-        EXPECT_EQ(Text(*rig.Door()), "80");
+        EXPECT_EQ(rig.Door()->doorHealth, DoorManager::FullHealth(0) - 120);
+        EXPECT_EQ(Text(*rig.Door()), std::to_string(DoorManager::FullHealth(0) - 120));
     }
     std::filesystem::remove_all(folder);
 }
@@ -209,7 +212,7 @@ TEST(DoorManager, TheBreakReleasesItsPartsInTwoStagesAndGoes) {
     SceneObject& root = *rig.hub->go;
     Ref<SceneObject> door = &root;
     auto* hinge = root.FindChild("Breaking")->GetComponent<ConfigurableJoint>();
-    rig.Hit(500);
+    rig.Hit(DoorManager::FullHealth(0) + 300);
     EXPECT_FALSE(root.FindChild("Breaking")->GetComponent<Rigidbody>()->isKinematic());
     EXPECT_TRUE(root.FindChild("Rest")->GetComponent<Rigidbody>()->isKinematic());
     // Slack: spring 5, damper and force kept.
@@ -236,7 +239,7 @@ TEST(DoorManager, ADoorBrokenWhilePouringWaitsOnlyForTheCoinsPoured) {
     const int poured = static_cast<int>(rig.ActiveCoins().size());
     ASSERT_GT(poured, 0);
     ASSERT_LT(poured, 25);
-    rig.Hit(200);
+    rig.Hit(DoorManager::FullHealth(0));
     EXPECT_EQ(rig.panel->ballCount, poured);
     rig.w.StepSeconds(1);
     EXPECT_EQ(static_cast<int>(rig.ActiveCoins().size()), poured);  // no more are poured

@@ -33,13 +33,13 @@ TEST(DoorScene, BalloonsBreakTheFirstDoorAndTheNextStandsThreeSecondsLater) {
     w.StepSeconds(2);  // the door has grown its chains and poured its coins
     DoorManager* first = StandingDoor(w);
     ASSERT_NE(first, nullptr);
-    ASSERT_EQ(first->doorHealth, 200);
+    ASSERT_EQ(first->doorHealth, DoorManager::FullHealth(0));
     const int moneyBefore = PlayerPrefs::GetInt("Money");
 
     // Balloons cut loose at the spawn point, one every 0.5 s, each worth 30.
     std::vector<int> healthSeen;
     double brokeAt = -1;
-    for (int i = 0; i < 60 && brokeAt < 0; ++i) {
+    for (int i = 0; i < 120 && brokeAt < 0; ++i) {
         SceneObject* flying =
             w.Instantiate(scenes::FlyingBaloonTemplate(), scenes::kSpawnPoint, Quaternion::Identity());
         flying->GetComponentInChildren<Baloon>(true)->baloonIndex = 30;
@@ -51,7 +51,7 @@ TEST(DoorScene, BalloonsBreakTheFirstDoorAndTheNextStandsThreeSecondsLater) {
         }
     }
     ASSERT_GE(brokeAt, 0) << "the balloons never broke the door";
-    // Hit by hit, 30 at a time, down to 0 (the last hit overshoots: 200 is not a multiple of 30).
+    // Hit by hit, 30 at a time, down to 0 (the last hit overshoots: 700 is not a multiple of 30).
     ASSERT_GE(healthSeen.size(), 3u);
     for (size_t i = 1; i + 1 < healthSeen.size(); ++i) EXPECT_EQ(healthSeen[i - 1] - healthSeen[i], 30);
     EXPECT_EQ(healthSeen.back(), 0);
@@ -64,7 +64,7 @@ TEST(DoorScene, BalloonsBreakTheFirstDoorAndTheNextStandsThreeSecondsLater) {
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(w.FindObjectsOfType<DoorManager>().size(), 1u);  // the broken one is gone
     w.Step(2);
-    EXPECT_EQ(next->doorHealth, 400);
+    EXPECT_EQ(next->doorHealth, DoorManager::FullHealth(1));
 
     // The first door's 25 coins are cashed and their tally is in the wallet.
     w.StepSeconds(3);

@@ -60,7 +60,8 @@ TEST(Shop, FirstStartSeedsEveryPriceAndShowsLevelOneLabels) {
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(rig.Text(rig.shop->textMeshsLvl[i]), "LVL1");
     EXPECT_EQ(rig.Text(rig.shop->textMeshMoneyInc[ButtonsManager::kIncome]), "1x > 1.1x");
     EXPECT_EQ(rig.Text(rig.shop->textMeshMoneyInc[ButtonsManager::kSpeed]), "1x > 1.1x");
-    EXPECT_EQ(rig.Text(rig.shop->textMeshMoneyInc[ButtonsManager::kBaloonLevel]), "400 > 800");
+    EXPECT_EQ(rig.Text(rig.shop->textMeshMoneyInc[ButtonsManager::kBaloonLevel]),
+              "200 > 400");  // the shipped cap line
     EXPECT_EQ(rig.Text(rig.shop->addWorkerText), "$50");
     EXPECT_EQ(rig.Text(rig.shop->baloonText), "$150");
     // The upgrade buttons wait, hidden, for the panel to open.
@@ -177,7 +178,7 @@ TEST(Shop, BalloonLevelPurchaseStoresTheCounterBeforeTheShapeEvent) {
     rig.shop->UpgradeBaloonLevel();
     rig.shop->ADDBaloonLevel();
     EXPECT_EQ(seen, (std::vector<int>{11, 22}));
-    EXPECT_EQ(rig.Text(rig.shop->textMeshMoneyInc[ButtonsManager::kBaloonLevel]), "1200 > 1600");
+    EXPECT_EQ(rig.Text(rig.shop->textMeshMoneyInc[ButtonsManager::kBaloonLevel]), "600 > 800");
 }
 
 TEST(Shop, AnUnaffordableNewPriceDisablesItsButton) {

@@ -153,16 +153,16 @@ TEST(OfflineEarnings, WhatWasShownButNotCollectedIsOwedAtTheNextStart) {
     EXPECT_EQ(PlayerPrefs::GetInt(OfflineEarnings::kPendingKey), 0);
 }
 
-// One level-0 worker on the first pumping platform, nothing bought: one 400 balloon at its rate.
+// One level-0 worker on the first pumping platform, nothing bought: one 200 balloon at its rate.
 TEST(OfflineEarnings, TheIdleRateIsABalloonsPayOverItsFillTime) {
     balloon_test::BalloonRig rig;
     rig.Start();
     rig.Place(1, 0);
     const auto& s = *rig.spawner;
-    // k = (1 + 1 + 100) / 100; from 0 to 400 at 10.2 a second, and 400 paid.
-    EXPECT_NEAR(OfflineEarnings::IdleRate(s), 400.0 / (400.0 / 10.2), 1e-3);
+    // k = (1 + 1 + 100) / 100; from 0 to the shipped cap 200 at 10.2 a second, and 200 paid.
+    EXPECT_NEAR(OfflineEarnings::IdleRate(s), 200.0 / (200.0 / 10.2), 1e-3);
     rig.Place(0, 0);  // a bench worker adds nothing
-    EXPECT_NEAR(OfflineEarnings::IdleRate(s), 400.0 / (400.0 / 10.2), 1e-3);
+    EXPECT_NEAR(OfflineEarnings::IdleRate(s), 200.0 / (200.0 / 10.2), 1e-3);
 }
 
 }  // namespace
