@@ -303,6 +303,8 @@ void BuildDoor(SceneObject& root, const DoorPlacement& placement) {
     BuildVault(root, b);
     if (SceneObject* vault = root.FindChild("VaultBack")) {
         auto* back = vault->AddComponent<VaultBack>();
+        back->fallenBelow =
+            placement.bottomCenter.y + (kRows - 1) * kPieceHeight;  // the top row's lower edge
         for (auto& rb : door->allConfigurableRb) back->pieces.emplace_back(&rb->sceneObject());
     }
 }
@@ -340,7 +342,7 @@ void FallingCoin::OnDoorBroken() {
 
 void VaultBack::OnLateFrame() {
     for (auto& p : pieces)
-        if (p && p->activeInHierarchy()) return;
+        if (p && p->activeInHierarchy() && p->transform().position().y >= fallenBelow) return;
     if (!pieces.empty()) sceneObject().SetActive(false);
 }
 

@@ -49,11 +49,12 @@ protected:
     void OnLateFrame() override;
 };
 
-// On the dark vault behind the slab: it goes with the last piece, so that no empty frame hangs in
-// the air after its chains have fallen.
+// On the vault behind the slab: it goes once the last piece has dropped out of the slab's top row
+// (or is gone), so that no empty room hangs in the air after its chains have fallen.
 class VaultBack : public platform::Behaviour {
 public:
     std::vector<platform::Ref<platform::SceneObject>> pieces;
+    float fallenBelow = -1e9f;  // world height: a piece lower than this no longer frames the room
 
 protected:
     void OnLateFrame() override;

@@ -12,6 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "scenes/BalloonContent.h"
 #include "scenes/BalloonScene.h"
+#include "scenes/DoorContent.h"
 
 namespace {
 
@@ -46,6 +47,14 @@ TEST(BrokenDoorPieces, FallBehindThePlatformsAndAreGoneBeforeTheDoorIs) {
         inactiveAtTheEnd = 0;
         SceneObject* vault = door->sceneObject().FindChild("VaultBack");
         vaultShownAtTheEnd = vault && vault->activeInHierarchy();
+        // While the room behind shows, some piece still frames it, above the door's lower edge.
+        const bool framed = std::any_of(pieces.begin(), pieces.end(), [](const Ref<SceneObject>& p) {
+            return p && p->activeInHierarchy() &&
+                   p->transform().position().y >= scenes::DoorPlacement{}.bottomCenter.y;
+        });
+        if (vaultShownAtTheEnd) {
+            EXPECT_TRUE(framed) << "the vault hangs on alone at frame " << frame;
+        }
         for (auto& p : pieces) {
             if (!p) continue;
             if (!p->activeInHierarchy()) {
