@@ -439,16 +439,21 @@ platform::Routine ButtonsManager::UpgradePanelClose() {
 // ---- selling --------------------------------------------------------------------------------
 
 void ButtonsManager::SellBaloon() {
-    if (TutorialManager* tutorial = TutorialManager::Running(); tutorial && !tutorial->isSellBaloon) {
+    TutorialManager* tutorial = TutorialManager::Running();
+    const bool tutorialSale = tutorial && !tutorial->isSellBaloon;
+    if (tutorialSale) {
         if (!tutorial->isMerge) return;
         tutorial->SellHandClose();
-        tutorial->UpgradePlatformHandOpen();
-        tutorial->isSellBaloon = true;
     }
     Shake(sellButton, false);
     if (platform::Button* b = sellButton.Get()) b->SetInteractable(false);
     StartRoutine(SellBaloonWaiter());
     if (auto* spawner = SpawnManager::Existing()) spawner->CutBaloon();
+    // After the sale has paid: the next step points at a platform its money opens.
+    if (tutorialSale) {
+        tutorial->UpgradePlatformHandOpen();
+        tutorial->isSellBaloon = true;
+    }
 }
 
 platform::Routine ButtonsManager::SellBaloonWaiter() {

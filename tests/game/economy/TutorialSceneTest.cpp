@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EconomySceneSupport.h"
+#include "game/balloons/WorkerPlatformController.h"
 #include "game/economy/AddButtonController.h"
 #include "game/economy/PopUpAddController.h"
 #include "scenes/EconomyContent.h"
@@ -20,6 +21,7 @@ namespace {
 using Game::Scripts::ButtonsManager;
 using Game::Scripts::PopUpAddController;
 using Game::Scripts::TutorialManager;
+using Game::Scripts::WorkerPlatformController;
 
 ScriptedInput LoadScript(const std::string& file) {
     std::ifstream in(file);
@@ -83,6 +85,14 @@ TEST(TutorialScene, TheScriptPlaysEveryStepInOrderAndIgnoresTapsOutOfStep) {
             EXPECT_EQ(shop->isPanelsOpen, p.panelOpen) << p.at;
             EXPECT_EQ(shop->sellButton->interactable(), p.sellReady) << p.at;
             EXPECT_EQ(tutorial->isBuyPlace, p.platformOpened) << p.at;
+            if (tutorial->isUpgradeHand) {
+                // The open step points at a platform the sale's money opens, not at an advertisement.
+                SceneObject* pointed = tutorial->openPlatformTr.Get();
+                auto* overlay = pointed ? pointed->GetComponent<WorkerPlatformController>() : nullptr;
+                ASSERT_NE(overlay, nullptr) << p.at;
+                EXPECT_FALSE(overlay->isAdd) << p.at;
+                EXPECT_LE(overlay->price, PlayerPrefs::GetInt("Money")) << p.at;
+            }
         }
     }
     EXPECT_EQ(tutorialFirst, 1) << "marked as begun on its first frame";
