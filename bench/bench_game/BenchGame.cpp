@@ -21,6 +21,7 @@
 #include "game/balloons/SpawnManager.h"
 #include "game/balloons/WorkerController.h"
 #include "game/door/DoorManager.h"
+#include "game/door/GoldController.h"
 #include "game/frame/CurrentLevelManager.h"
 #include "platform/input/InputEvent.h"
 #include "platform/ui/EventSystem.h"
@@ -67,12 +68,14 @@ void Tap(platform::World& world, platform::Vector2 at) {
     input.Feed(e);
 }
 
-// (a) The heaviest moment: door level 5 pours its 150 coins while 30 flying balloons lift off and
-// 9 workers pump. Update and physics of each of the 180 frames after the break, headless.
+// (a) The heaviest moment: door level 5 has poured its full pile of 150 coins, 30 balloons are cut
+// in a row and fly up to pop at the door while 9 workers pump, then the door breaks and the pile
+// falls free. Every frame from the first cut to 3 s after the break (update and physics, headless;
+// the break's own handling counts in its frame).
 void BM_HeaviestFrame(benchmark::State& state) {
     const std::string layout = NineWorkerLayout();
     std::vector<double> us;
-    int balloons = 0, workers = 0;
+    int balloons = 0, workers = 0, pile = 0;
     for (auto _ : state) {
         state.PauseTiming();
         GameRig rig("heavy", {}, [&](const fs::path& d) {
@@ -82,35 +85,43 @@ void BM_HeaviestFrame(benchmark::State& state) {
             if (!layout.empty()) WriteText(d / Game::Scripts::JsonSave::kFileName, layout);
         });
         rig.StepIntoGame(60);
+        rig.world->StepSeconds(9);  // the chains, then the pour: 150 coins at 20 a second
         auto* spawner = rig.world->FindObjectOfType<Game::Scripts::SpawnManager>();
-        for (int i = 0; i < 30 && spawner; ++i) {
-            spawner->CutBaloon();
-            rig.world->Step(2);
-        }
-        rig.world->StepSeconds(3);  // the balloons reach the door and press against it
-        balloons = static_cast<int>(rig.world->FindObjectsOfType<Game::Scripts::Baloon>().size());
-        workers = 0;
-        for (auto* w : rig.world->FindObjectsOfType<Game::Scripts::WorkerController>())
-            workers += w != nullptr;
         auto* door = rig.world->FindObjectOfType<Game::Scripts::DoorManager>();
         auto* hub = rig.world->FindObjectOfType<Game::Scripts::CurrentLevelManager>();
-        if (!door || !hub) {
-            state.SkipWithError("the scene has no door or no hub");
+        if (!spawner || !door || !hub) {
+            state.SkipWithError("the scene has no spawner, door or hub");
             break;
         }
+        workers = static_cast<int>(rig.world->FindObjectsOfType<Game::Scripts::WorkerController>().size());
+        pile = 0;
+        for (auto* g : rig.world->FindObjectsOfType<Game::Scripts::GoldController>())
+            pile += g->sceneObject().activeInHierarchy() &&
+                    g->sceneObject().layer() == Game::Scripts::GoldController::kPileLayer;
         state.ResumeTiming();
-        hub->OnDoorHealthChanged(door->doorHealth);
-        for (int f = 0; f < 180; ++f) {
+        auto frame = [&](auto&& before) {
             auto t0 = Clock::now();
+            before();
             rig.world->Step(1);
             us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        };
+        balloons = 0;
+        for (int i = 0; i < 30; ++i) {
+            frame([&] { spawner->CutBaloon(); });
+            frame([] {});
+            balloons = std::max(
+                balloons, static_cast<int>(rig.world->FindObjectsOfType<Game::Scripts::Baloon>().size()));
         }
+        for (int f = 0; f < 120; ++f) frame([] {});  // they reach the door and pop there
+        frame([&] { hub->OnDoorHealthChanged(door->doorHealth); });
+        for (int f = 0; f < 180; ++f) frame([] {});
     }
     state.counters["p50_us"] = Percentile(us, 0.5);
     state.counters["p99_us"] = Percentile(us, 0.99);
     state.counters["max_us"] = Percentile(us, 1.0);
     state.counters["p99_over_1ms"] = Percentile(us, 0.99) / 1000.0;
-    state.counters["flying_balloons"] = balloons;
+    state.counters["balloons_at_once"] = balloons;
+    state.counters["pile_coins"] = pile;
     state.counters["workers"] = workers;
 }
 BENCHMARK(BM_HeaviestFrame)->Iterations(3)->Unit(benchmark::kMillisecond);

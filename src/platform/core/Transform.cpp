@@ -65,8 +65,11 @@ void Transform::SetRotation(Quaternion q) {
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    SetPosition(p);
-    SetRotation(q);
+    // One change, so the hierarchy below is touched once (physics writes every moving body).
+    const Transform* par = parent();
+    localPosition_ = par ? par->InverseTransformPoint(p) : p;
+    localRotation_ = (par ? Quaternion::Inverse(par->rotation()) * q : q).Normalized();
+    Touch();
 }
 
 void Transform::Translate(Vector3 delta, bool worldSpace) {

@@ -136,4 +136,33 @@ TEST(OverlapSphere, ListsEachTouchedColliderOnce) {
     EXPECT_EQ(Physics::OverlapSphere({10, 10, 10}, 1, kAll, found), 0);
 }
 
+// A body on a layer that collides with nothing falls through everything; queries still find it
+// where it is now, and back on a layer that collides it lands again.
+TEST(Query, FindsABodyThatCollidesWithNothingWhereItIsNow) {
+    World world(StepFrames());
+    auto& physics = world.System<PhysicsWorld>();
+    constexpr int kGhost = 12;
+    for (int l = 0; l < PhysicsSettings::kLayerCount; ++l)
+        physics.settings().IgnoreLayerCollision(kGhost, l, true);
+    Ground(world);
+    SceneObject* ball = Ball(world, "ghost", {0, 1, 0}, 0.5f, kGhost);
+    world.Step(50);  // a second of falling: through the ground and about 4 m below it
+    const float y = ball->transform().position().y;
+    ASSERT_LT(y, -3.f);
+
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0, y + 10, 0}, {0, -1, 0}, 100, 1u << kGhost, hit));
+    EXPECT_EQ(hit.collider->name(), "ghost");
+    EXPECT_NEAR(hit.point.y, y + 0.5f, 1e-3f);
+    std::vector<Collider*> found;
+    EXPECT_EQ(physics.OverlapSphere({0, y, 0}, 0.1f, 1u << kGhost, found), 1);
+    EXPECT_EQ(physics.OverlapSphere({0, 1, 0}, 0.6f, 1u << kGhost, found), 0);  // where it started
+
+    ball->SetLayer(0);
+    ball->transform().SetPosition({0, 2, 0});
+    Body(ball)->SetVelocity({});
+    world.Step(150);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+}
+
 }  // namespace

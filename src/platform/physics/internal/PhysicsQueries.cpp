@@ -64,6 +64,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     RayCallback cb;
     cb.layerMask = layerMask;
     cb.hitTriggers = hitTriggers;
+    m.dynamics.RefreshUntouchable(layerMask);
     m.dynamics.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     const int slot = m.ColliderOf(cb.m_collisionObject, cb.child);
@@ -97,6 +98,7 @@ int PhysicsWorld::OverlapSphere(Vector3 center, float radius, uint32_t layerMask
     cb.layerMask = layerMask;
     cb.hitTriggers = hitTriggers;
     cb.found = &m.scratchHits;
+    m.dynamics.RefreshUntouchable(layerMask);
     m.dynamics.contactTest(&probe, cb);
     auto& slots = m.scratchSlots;
     slots.clear();

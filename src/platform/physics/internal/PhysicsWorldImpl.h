@@ -36,6 +36,7 @@ constexpr float kMaxRayLength = 1e5f;
 // Bullet's own linear sleep threshold (held for its 2 s): a settled pile with a few slowly rolling
 // coins rests, and so does a balloon pressed against the door.
 constexpr float kSleepLinear = 0.8f;
+constexpr float kSolverResidual = 1e-4f;
 
 inline btVector3 Bt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
 inline btQuaternion Bt(Quaternion q) { return btQuaternion(q.x, q.y, q.z, q.w); }
@@ -90,6 +91,35 @@ struct WakeCallback : btBroadphaseAabbCallback {
         if (o->getInternalType() == btCollisionObject::CO_RIGID_BODY && !o->isStaticOrKinematicObject())
             o->activate(true);
         return true;
+    }
+};
+
+// Bullet's world, except that a body on a layer that collides with nothing keeps its bounds where
+// they were until a query asks for them: it can form no pair, so a pile falling free costs no
+// broad-phase work. Bounds of sleeping objects change only when the wrapper moves them.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    static bool TouchesNothing(const btCollisionObject* o) {
+        const btBroadphaseProxy* p = o->getBroadphaseHandle();
+        return p && p->m_collisionFilterMask == 0;
+    }
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if ((m_forceUpdateAllAabbs || o->isActive()) && !TouchesNothing(o)) updateSingleAabb(o);
+        }
+    }
+
+    // Brings the bounds of such bodies on `layerMask` up to date, for a ray or an overlap test.
+    void RefreshUntouchable(uint32_t layerMask) {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (o->isActive() && TouchesNothing(o) &&
+                (static_cast<uint32_t>(o->getBroadphaseHandle()->m_collisionFilterGroup) & layerMask))
+                updateSingleAabb(o);
+        }
     }
 };
 
@@ -181,7 +211,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    bullet::DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<ColliderRec> colliders;
     std::vector<BodyRec> bodies;
