@@ -199,6 +199,13 @@ void BuildPile(SceneObject& root, Vector3 b, DoorManager& door) {
     door.trGoldSpawn = spawn;
 }
 
+// The vault's walls, warmed by its lamps whichever way they face the sun.
+Material LampLit(Color c) {
+    Material m = Lit(c, 0.1f);
+    m.emission = {0.1f, 0.07f, 0.03f};
+    return m;
+}
+
 // A warm light in the vault: an unlit bulb and a soft halo around it.
 void Lamp(SceneObject& vault, const std::string& name, Vector3 at) {
     Shape(vault, name, Mesh::Sphere(16, 10), Material::Unlit({1.f, 0.93f, 0.7f}), at, {0.22f, 0.22f, 0.22f});
@@ -227,14 +234,14 @@ void BuildVault(SceneObject& root, Vector3 b) {
           {w, 0.1f, kVaultDepth});
     for (int side = -1; side <= 1; side += 2) {
         const float x = static_cast<float>(side) * (w / 2 + 0.05f);
-        Shape(*vault, side < 0 ? "WallLeft" : "WallRight", Mesh::Box(), Lit(kVaultWall, 0.1f),
-              {x, h / 2, midZ}, {0.1f, h, kVaultDepth});
+        Shape(*vault, side < 0 ? "WallLeft" : "WallRight", Mesh::Box(), LampLit(kVaultWall), {x, h / 2, midZ},
+              {0.1f, h, kVaultDepth});
         for (int i = 0; i < 2; ++i)
             Lamp(*vault, (side < 0 ? "LampLeft" : "LampRight") + std::to_string(i),
                  {x - static_cast<float>(side) * 0.2f, h * 0.72f, front + kVaultDepth * (0.3f + 0.4f * i)});
     }
     // The far wall and the next door on it, its edges bright with the light of the room beyond.
-    Shape(*vault, "FarWall", Mesh::Box(), Lit(kVaultWall, 0.1f), {0, h / 2, back + 0.05f}, {w, h, 0.1f});
+    Shape(*vault, "FarWall", Mesh::Box(), LampLit(kVaultWall), {0, h / 2, back + 0.05f}, {w, h, 0.1f});
     const float doorW = w * 0.62f, doorH = h * 0.8f;
     Material glow = Material::Unlit(kLampGlow);
     Shape(*vault, "NextDoorLight", Mesh::Box(), glow, {0, doorH / 2, back - 0.02f},
