@@ -557,7 +557,10 @@ Template FlyingBaloonTemplate() {
             baloon->ceilingHeight = DoorPlacement{}.bottomCenter.y + 0.6f;
             baloon->baloonTrMeshs = BuildLooks(*head);
             for (auto& look : baloon->baloonTrMeshs) baloon->popHides.emplace_back(&look->sceneObject());
-            baloon->popHides.emplace_back(&ValueText(*head, {0, 0, -kLookSize * 0.8f}, 0.1f)->sceneObject());
+            // Over its top: just cut, it still sits where the next balloon grows, whose value shows
+            // under that one's middle; the two never share a line.
+            baloon->popHides.emplace_back(
+                &ValueText(*head, {0, kLookSize * 0.7f, -kLookSize * 0.8f}, 0.1f)->sceneObject());
             // At the top of the balloon, a little towards the camera: the burst opens where it
             // meets the door's lower edge, in front of the slab and above the instruction line.
             SceneObject* popAt = Child(*head, "Pop", {0, kLookSize * 0.45f, -kLookSize * 0.35f});
