@@ -302,7 +302,8 @@ void BuildLockOverlay(SceneObject& place, const PlatformPlan& plan,
     Shape(*lock, "Keyhole", sphere, Color(0.2f, 0.14f, 0.05f), {0, 0, -0.13f}, {0.1f, 0.1f, 0.03f});
     // The tag turns to the camera with the lookAt marker of the platform's effects.
     SceneObject* tag = Child(place, "PriceTag", {0, 1.35f, 0});
-    MeshRenderer* bg = Shape(*tag, "Background", Mesh::Box(), Color::Grey(), {}, {1.4f, 0.56f, 0.05f});
+    // Wide enough for a five-digit price.
+    MeshRenderer* bg = Shape(*tag, "Background", Mesh::Box(), Color::Grey(), {}, {1.8f, 0.56f, 0.05f});
     auto* text = Child(*tag, "Price", {0, -0.02f, -0.05f})->AddComponent<TextMesh3D>();
     text->fontSize = 0.46f;
     text->bold = true;
