@@ -576,7 +576,9 @@ Template FlyingBaloonTemplate() {
             pop->gravity = {0, -6.f, 0};
             pop->startSizeMin = 0.14f;
             pop->startSizeMax = 0.26f;
-            pop->colors = {Color(1.f, 0.35f, 0.4f), Color(1.f, 0.9f, 0.4f), Color::White()};
+            // Four, as the shown look recolours them at the pop.
+            pop->colors = {Color(1.f, 0.35f, 0.4f), Color(1.f, 0.6f, 0.6f), Color(1.f, 0.9f, 0.4f),
+                           Color::White()};
             baloon->popBurst = pop;
             AddPopFlash(*popAt, *baloon, *pop);
             auto part = [&](SceneObject& o, float radius, float mass, float drag) {

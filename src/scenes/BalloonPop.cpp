@@ -2,6 +2,7 @@
 #include "scenes/BalloonPop.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "game/balloons/Baloon.h"
 #include "platform/core/SceneObject.h"
@@ -54,7 +55,12 @@ void BalloonPop::OnDeactivate() {
     if (ParticleBurst* shreds = burst.Get()) {
         const Color light{std::min(1.f, color.r * 0.5f + 0.5f), std::min(1.f, color.g * 0.5f + 0.5f),
                           std::min(1.f, color.b * 0.5f + 0.5f)};
-        shreds->colors = {color, light, light, Color::White()};
+        // In place when the template made room: no allocation at the pop.
+        const Color mix[] = {color, light, light, Color::White()};
+        if (shreds->colors.size() == std::size(mix))
+            std::copy(std::begin(mix), std::end(mix), shreds->colors.begin());
+        else
+            shreds->colors.assign(std::begin(mix), std::end(mix));
     }
     if (SceneObject* f = flash.Get()) f->SetActive(true);
 }
