@@ -207,7 +207,11 @@ void TweenCore::Collect() {
         return r.state != TweenState::Alive || r.parent != 0;
     });
     for (uint32_t s : pending_) {
-        Cold(s).Reset();
+        TweenExtra& x = Cold(s);
+        // Most slots never hold a shake or a sequence: their buffers go to the next one that does.
+        KeepSpare(x.path, sparePaths_);
+        KeepSpare(x.children, spareChildren_);
+        x.Reset();
         Hot(s).state = TweenState::Free;
         free_.push_back(s);
     }
@@ -431,6 +435,7 @@ void TweenCore::Capture(uint32_t slot) {
         const float randomness = r.p.w;
         const bool fadeOut = r.fadeOut;
         const int n = std::max(2, static_cast<int>(std::lround(r.param * r.duration)));
+        if (x.path.capacity() == 0) x.path = SpareVector(sparePaths_);
         x.path.clear();
         Vector3 dir = RandomDirection();
         for (int i = 0; i < n; ++i) {
@@ -748,6 +753,7 @@ void TweenCore::Add(uint32_t sequence, const Tween& child, Place place, double a
     }
     x.lastStart = e.start;
     s.duration = std::max(s.duration, static_cast<float>(e.start + span));
+    if (x.children.capacity() == 0) x.children = SpareVector(spareChildren_);
     if (place == Place::Prepend)
         x.children.insert(x.children.begin(), std::move(e));
     else
@@ -768,7 +774,9 @@ void TweenCore::AddCallback(uint32_t sequence, double at, std::function<void()> 
     e.start = std::max(0.0, at);
     e.callback = std::move(fn);
     Hot(sequence).duration = std::max(Hot(sequence).duration, static_cast<float>(e.start));
-    Cold(sequence).children.push_back(std::move(e));
+    TweenExtra& x = Cold(sequence);
+    if (x.children.capacity() == 0) x.children = SpareVector(spareChildren_);
+    x.children.push_back(std::move(e));
 }
 
 // ---- controls --------------------------------------------------------------------------------

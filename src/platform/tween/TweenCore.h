@@ -90,6 +90,21 @@ private:
     bool CanBuild(uint32_t sequence);
     void Collect();
 
+    template <class T>
+    static void KeepSpare(std::vector<T>& v, std::vector<std::vector<T>>& spares) {
+        if (v.capacity() == 0) return;
+        v.clear();
+        spares.push_back(std::move(v));
+        v = std::vector<T>();
+    }
+    template <class T>
+    static std::vector<T> SpareVector(std::vector<std::vector<T>>& spares) {
+        if (spares.empty()) return {};
+        std::vector<T> v = std::move(spares.back());
+        spares.pop_back();
+        return v;
+    }
+
     World* world_;
     uint32_t id_;
     std::vector<std::unique_ptr<Chunk>> chunks_;
@@ -100,6 +115,9 @@ private:
     size_t alive_ = 0;
     bool needsCompact_ = false;
     int advancing_ = 0;
+    // Emptied buffers of freed slots, for the next shake or sequence.
+    std::vector<std::vector<Vector3>> sparePaths_;
+    std::vector<std::vector<SequenceEntry>> spareChildren_;
 };
 
 }  // namespace platform
