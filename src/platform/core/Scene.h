@@ -14,7 +14,7 @@ class Scene {
 public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     const std::string& name() const { return name_; }
-    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    const PooledList<SceneObject>& roots() const { return roots_; }
     bool isLoaded() const { return loaded_; }
     int buildIndex() const { return buildIndex_; }
 
@@ -22,7 +22,7 @@ private:
     friend class World;
     friend class Transform;
     std::string name_;
-    std::vector<std::unique_ptr<SceneObject>> roots_;
+    PooledList<SceneObject> roots_;
     bool loaded_ = true;
     int buildIndex_ = -1;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/BehaviourPool.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
@@ -20,6 +21,9 @@ class SceneObject : public Object {
 public:
     SceneObject(World& world, std::string name);
     ~SceneObject() override;
+    // From the pools of BehaviourPool.h: objects made and destroyed in play reuse their memory.
+    static void* operator new(std::size_t size) { return BehaviourPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BehaviourPool::Free(p, size); }
 
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
@@ -41,8 +45,8 @@ public:
     World& world() const { return *world_; }
     Scene* scene() const { return scene_; }
     SceneObject* parent() const { return parent_; }
-    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
-    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+    const PooledList<SceneObject>& children() const { return children_; }
+    const PooledList<Behaviour>& behaviours() const { return behaviours_; }
     bool IsBeingDestroyed() const { return destroying_; }
 
     // Adds a behaviour; its creation and activation handlers run now when this object is active.
@@ -86,8 +90,8 @@ private:
     bool queuedForDestroy_ = false;
     bool dontDestroyOnLoad_ = false;
     Transform transform_;
-    std::vector<std::unique_ptr<SceneObject>> children_;
-    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    PooledList<SceneObject> children_;
+    PooledList<Behaviour> behaviours_;
 };
 
 }  // namespace platform

@@ -141,9 +141,9 @@ Transform* Transform::Find(std::string_view name) const {
     return const_cast<Transform*>(cur);
 }
 
-static std::vector<std::unique_ptr<SceneObject>>& Siblings(SceneObject* o) {
-    return o->parent() ? const_cast<std::vector<std::unique_ptr<SceneObject>>&>(o->parent()->children())
-                       : const_cast<std::vector<std::unique_ptr<SceneObject>>&>(o->scene()->roots());
+static PooledList<SceneObject>& Siblings(SceneObject* o) {
+    return o->parent() ? const_cast<PooledList<SceneObject>&>(o->parent()->children())
+                       : const_cast<PooledList<SceneObject>&>(o->scene()->roots());
 }
 
 int Transform::GetSiblingIndex() const {

@@ -46,7 +46,7 @@ void BehaviourRefs(const SceneObject* o, std::vector<Ref<Behaviour>>& out) {
 }
 
 template <class T>
-std::vector<Ref<T>> Refs(const std::vector<std::unique_ptr<T>>& v) {
+std::vector<Ref<T>> Refs(const PooledList<T>& v) {
     std::vector<Ref<T>> out;
     out.reserve(v.size());
     for (auto& p : v) out.emplace_back(p.get());
