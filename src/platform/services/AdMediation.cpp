@@ -78,7 +78,9 @@ void AdMediation::Load(AdFormat format, const std::string& adUnitId) {
     if (!initialized_) return fail(AdErrorCode::NotInitialized, "The SDK is not initialised", 0);
     if (adUnitId.empty()) return fail(AdErrorCode::InvalidAdUnitId, "The ad-unit id is empty", 0);
 
-    Unit& unit = units_[{format, adUnitId}];
+    auto found = units_.find(UnitName{format, adUnitId});
+    if (found == units_.end()) found = units_.emplace(UnitKey{format, adUnitId}, Unit{}).first;
+    Unit& unit = found->second;
     ++unit.loadRequests;
     if (unit.state == UnitState::Loading) return;
     if (unit.state == UnitState::Ready) {
@@ -116,7 +118,7 @@ void AdMediation::Load(AdFormat format, const std::string& adUnitId) {
 }
 
 bool AdMediation::IsReady(AdFormat format, const std::string& adUnitId) const {
-    auto it = units_.find({format, adUnitId});
+    auto it = units_.find(UnitName{format, adUnitId});
     return it != units_.end() && it->second.state == UnitState::Ready;
 }
 
@@ -127,7 +129,7 @@ void AdMediation::QueueDisplayFailed(AdFormat format, const AdInfo& ad, AdErrorC
 }
 
 void AdMediation::Show(AdFormat format, const std::string& adUnitId) {
-    auto it = units_.find({format, adUnitId});
+    auto it = units_.find(UnitName{format, adUnitId});
     const bool ready = it != units_.end() && it->second.state == UnitState::Ready;
     AdInfo ad = ready ? it->second.ad : AdInfo{adUnitId, format, "", 0, 0};
     if (showing_)
@@ -180,14 +182,15 @@ void AdMediation::ClickShowingAd() {
 }
 
 int AdMediation::LoadRequests(AdFormat format, const std::string& adUnitId) const {
-    auto it = units_.find({format, adUnitId});
+    auto it = units_.find(UnitName{format, adUnitId});
     return it == units_.end() ? 0 : it->second.loadRequests;
 }
 
 void AdMediation::OnAfterRoutines(World&) {
     const double now = Now();
     const int64_t frame = world_.time().frameCount;
-    std::vector<Report> due;
+    std::vector<Report> due = std::move(due_);  // its buffer; given back below
+    due.clear();
     for (auto it = reports_.begin(); it != reports_.end();) {
         if (it->frame < frame && it->at <= now + kEpsilon) {
             due.push_back(std::move(*it));
@@ -201,6 +204,8 @@ void AdMediation::OnAfterRoutines(World&) {
     });
     // Listeners may load, show or close; what they cause waits for a later frame.
     for (Report& r : due) r.deliver();
+    due.clear();
+    due_ = std::move(due);
 
     GrantRewardIfDue();
     if (showing_ && presenter_) presenter_->Tick(showingSecondsLeft(), showing_->rewardEarned);

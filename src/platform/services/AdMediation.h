@@ -117,6 +117,16 @@ private:
         std::function<void()> deliver;
     };
     using UnitKey = std::pair<AdFormat, std::string>;
+    using UnitName = std::pair<AdFormat, std::string_view>;
+    // Looks units up by a borrowed name, so that asking about a unit copies no string.
+    struct UnitLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return a.first != b.first ? a.first < b.first
+                                      : std::string_view(a.second) < std::string_view(b.second);
+        }
+    };
 
     void Load(AdFormat format, const std::string& adUnitId);
     bool IsReady(AdFormat format, const std::string& adUnitId) const;
@@ -133,9 +143,10 @@ private:
     AdMediationSettings settings_;
     std::string sdkKey_;
     bool initialized_ = false;
-    std::map<UnitKey, Unit> units_;
+    std::map<UnitKey, Unit, UnitLess> units_;
     std::optional<Showing> showing_;
     std::vector<Report> reports_;
+    std::vector<Report> due_;  // this frame's reports; the buffer is kept
     uint64_t nextOrder_ = 1;
     uint64_t nextImpression_ = 1;
     std::unique_ptr<AdPresenter> presenter_;

@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/AdMediation.h"
+#include "platform/storage/JsonTextWriter.h"
 #include "platform/storage/StorageSystem.h"
 
 namespace platform {
@@ -59,29 +60,76 @@ void AnalyticsSdk::Initialize() {
         else
             Log::Info("Analytics: no data folder; events are counted, not written");
     }
-    Append(Json{{"time", Milliseconds(world_.time().unscaledTime)}, {"event", "session_start"}}.dump());
+    JsonTextWriter w(line_);
+    w.BeginObject();
+    w.Key("time");
+    w.Double(Milliseconds(world_.time().unscaledTime));
+    w.Key("event");
+    w.String("session_start");
+    w.EndObject();
+    Append(line_);
 }
 
 void AnalyticsSdk::AdEvent(AdAction action, AdType type, std::string_view networkName,
                            std::string_view adUnitId) {
-    Json j{{"time", Milliseconds(world_.time().unscaledTime)},
-           {"event", "ad"},
-           {"action", ActionName(action)},
-           {"adType", TypeName(type)},
-           {"network", networkName},
-           {"adUnitId", adUnitId}};
-    Append(j.dump());
+    const double time = Milliseconds(world_.time().unscaledTime);
+    JsonTextWriter w(line_);
+    w.BeginObject();
+    w.Key("time");
+    w.Double(time);
+    w.Key("event");
+    w.String("ad");
+    w.Key("action");
+    w.String(ActionName(action));
+    w.Key("adType");
+    w.String(TypeName(type));
+    w.Key("network");
+    w.String(networkName);
+    w.Key("adUnitId");
+    w.String(adUnitId);
+    w.EndObject();
+    // Names outside ASCII go through the JSON library, which checks their UTF-8.
+    if (!w.exact())
+        line_ = Json{{"time", time},
+                     {"event", "ad"},
+                     {"action", ActionName(action)},
+                     {"adType", TypeName(type)},
+                     {"network", networkName},
+                     {"adUnitId", adUnitId}}
+                    .dump();
+    Append(line_);
 }
 
 void AnalyticsSdk::AdImpression(const AdInfo& ad) {
-    Json j{{"time", Milliseconds(world_.time().unscaledTime)},
-           {"event", "ad_impression"},
-           {"adFormat", AdFormatName(ad.format)},
-           {"network", ad.networkName},
-           {"adUnitId", ad.adUnitId},
-           {"revenue", ad.revenue},
-           {"currency", "USD"}};
-    Append(j.dump());
+    const double time = Milliseconds(world_.time().unscaledTime);
+    JsonTextWriter w(line_);
+    w.BeginObject();
+    w.Key("time");
+    w.Double(time);
+    w.Key("event");
+    w.String("ad_impression");
+    w.Key("adFormat");
+    w.String(AdFormatName(ad.format));
+    w.Key("network");
+    w.String(ad.networkName);
+    w.Key("adUnitId");
+    w.String(ad.adUnitId);
+    w.Key("revenue");
+    w.Double(ad.revenue);
+    w.Key("currency");
+    w.String("USD");
+    w.EndObject();
+    if (!w.exact())
+        line_ = Json{
+            {"time", time},
+            {"event", "ad_impression"},
+            {"adFormat", AdFormatName(ad.format)},
+            {"network", ad.networkName},
+            {"adUnitId", ad.adUnitId},
+            {"revenue", ad.revenue},
+            {"currency",
+             "USD"}}.dump();
+    Append(line_);
 }
 
 void AnalyticsSdk::SubscribeToAdRevenue(AdMediation& mediation) {
@@ -90,7 +138,7 @@ void AnalyticsSdk::SubscribeToAdRevenue(AdMediation& mediation) {
     mediation.OnAdRevenuePaidEvent.Subscribe(this, 0, [this](const AdInfo& ad) { AdImpression(ad); });
 }
 
-void AnalyticsSdk::Append(std::string line) {
+void AnalyticsSdk::Append(std::string_view line) {
     if (!initialized_) {
         if (!warnedUninitialized_)
             Log::Warning("Analytics: an event came before the SDK was initialised; dropped");
@@ -98,14 +146,19 @@ void AnalyticsSdk::Append(std::string line) {
         return;
     }
     ++eventCount_;
-    if (!file_.empty()) pending_.push_back(std::move(line));
+    if (file_.empty()) return;
+    pending_.append(line);
+    pending_.push_back('\n');
 }
 
 void AnalyticsSdk::Flush() {
     if (pending_.empty() || file_.empty()) return;
-    std::string batch;
-    for (const std::string& line : pending_) batch += line + "\n";
-    pending_.clear();
+    // Taken whole: a failed write drops the batch rather than growing it without end.
+    std::string& batch = pending_;
+    struct ClearAtEnd {
+        std::string& s;
+        ~ClearAtEnd() { s.clear(); }
+    } clear{batch};
     // Appended without following a link: one planted at the name would send events elsewhere.
     bool ok = false;
     int error = 0;

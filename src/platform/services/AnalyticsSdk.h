@@ -56,7 +56,7 @@ public:
     static const char* TypeName(AdType type);
 
 private:
-    void Append(std::string line);
+    void Append(std::string_view line);
 
     World& world_;
     bool initialized_ = false;
@@ -64,7 +64,8 @@ private:
     bool writeFailing_ = false;
     int eventCount_ = 0;
     std::filesystem::path file_;
-    std::vector<std::string> pending_;
+    std::string pending_;  // whole lines, each ending in a newline; the buffer is kept
+    std::string line_;     // the line being written
     std::vector<const AdMediation*> subscribed_;
 };
 

@@ -63,6 +63,17 @@ void JsonTextWriter::Float(float v) {
     out_.append(buf.data(), end);
 }
 
+void JsonTextWriter::Double(double v) {
+    BeforeValue();
+    if (!std::isfinite(v)) {
+        out_.append("null");
+        return;
+    }
+    std::array<char, 64> buf;
+    char* end = nlohmann::detail::to_chars(buf.data(), buf.data() + buf.size(), v);
+    out_.append(buf.data(), end);
+}
+
 void JsonTextWriter::Bool(bool v) {
     BeforeValue();
     out_.append(v ? "true" : "false");

@@ -26,6 +26,7 @@ public:
     void Int(std::int64_t v);
     // Shortest form that reads back as the same float; a non-finite float is written null.
     void Float(float v);
+    void Double(double v);
     void Bool(bool v);
     void String(std::string_view s);
     void Null();
