@@ -270,7 +270,8 @@ void World::DestroyNowImpl(SceneObject* obj) {
     if (obj->destroying_) return;
     Ref<SceneObject> ref(obj);
     // Mark the subtree first so that handlers cannot reactivate or re-destroy it.
-    std::vector<Ref<SceneObject>> preorder;
+    Scratch<Ref<SceneObject>> scratch;
+    std::vector<Ref<SceneObject>>& preorder = *scratch;
     auto mark = [&](auto& self, SceneObject* o) -> void {
         o->destroying_ = true;
         preorder.emplace_back(o);
@@ -304,13 +305,14 @@ void World::DestroyNowImpl(SceneObject* obj) {
 void World::FlushDestroyQueue() {
     // Handlers may queue more; keep going until both queues are empty.
     while (!destroyQueue_.empty() || !destroyBehaviourQueue_.empty()) {
-        std::vector<Ref<Behaviour>> bq;
-        bq.swap(destroyBehaviourQueue_);
-        for (auto& r : bq)
+        // Swapped with scratch lists, so that both keep their buffers for the next frame.
+        Scratch<Ref<Behaviour>> bq;
+        bq->swap(destroyBehaviourQueue_);
+        for (auto& r : *bq)
             if (Behaviour* b = r.Get()) DestroyNow(b);
-        std::vector<Ref<SceneObject>> q;
-        q.swap(destroyQueue_);
-        for (auto& r : q)
+        Scratch<Ref<SceneObject>> q;
+        q->swap(destroyQueue_);
+        for (auto& r : *q)
             if (SceneObject* o = r.Get()) DestroyNowImpl(o);
     }
 }
