@@ -1,4 +1,5 @@
-// Frame cost of behaviours against plain virtual calls, and a steady frame's allocations.
+// Frame cost of behaviours against plain virtual calls, a steady frame's allocations, and the
+// allocations of objects made and destroyed in play.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -6,6 +7,7 @@
 
 #include "common/AllocCounter.h"
 #include "platform/core/Event.h"
+#include "platform/core/Template.h"
 #include "platform/core/World.h"
 
 using namespace platform;
@@ -85,5 +87,42 @@ void BM_SteadyFrame(benchmark::State& state) {
     state.counters["invokes"] = static_cast<double>(world.InvokeCount());
 }
 BENCHMARK(BM_SteadyFrame);
+
+struct Part : Behaviour {
+    int hits = 0;
+    float spin = 0;
+    void OnFrame() override { spin += 0.1f; }
+};
+
+// A 31-object model (a root, ten limbs of three parts, a behaviour on each) made and destroyed
+// every frame, as workers, doors and balloons are in play: heap allocations per made model, once
+// the first few have filled the pools.
+void BM_ObjectChurn(benchmark::State& state) {
+    World world;
+    const Template model{
+        "Model", [](SceneObject& root) {
+            root.AddComponent<Part>();
+            for (int i = 0; i < 10; ++i) {
+                SceneObject* limb = root.world().CreateObject("Limb", &root.transform());
+                limb->AddComponent<Part>();
+                for (int j = 0; j < 2; ++j)
+                    root.world().CreateObject("Part", &limb->transform())->AddComponent<Part>();
+            }
+        }};
+    for (int i = 0; i < 8; ++i) {
+        world.Destroy(world.Instantiate(model));
+        world.Step(1);
+    }
+    const uint64_t before = bench::Allocations();
+    int64_t made = 0;
+    for (auto _ : state) {
+        world.Destroy(world.Instantiate(model));
+        world.Step(1);
+        ++made;
+    }
+    state.counters["allocs_per_model"] =
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(std::max<int64_t>(1, made));
+}
+BENCHMARK(BM_ObjectChurn);
 
 }  // namespace

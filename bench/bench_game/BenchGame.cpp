@@ -275,30 +275,43 @@ void BM_PeakResidentTenMinuteAutoplay(benchmark::State& state) {
 BENCHMARK(BM_PeakResidentTenMinuteAutoplay)->Iterations(1)->Unit(benchmark::kSecond);
 
 // (d) Heap allocations per frame in steady play: workers pump, a tap every third of a second, the
-// balloon is cut and flies, the wallet pays. With the bot (range 1) its own looking-around counts too.
+// balloon is cut and flies, the wallet pays. With the bot (range 1) its own looking-around counts too,
+// and with it the purchases, merges, door breaks and advertisements it brings. Every thread counts
+// (the writer thread too). Also: the share of frames that allocated at all, and the most one did.
 void BM_AllocationsPerFrame(benchmark::State& state) {
     const bool bot = state.range(0) != 0;
-    double perFrame = 0;
+    double perFrame = 0, allocatingShare = 0;
+    uint64_t most = 0;
     for (auto _ : state) {
         state.PauseTiming();
         GameRig rig("alloc", {.autoplay = bot, .seed = 5}, [](const fs::path& d) {
             WriteText(d / "prefs.json", R"({"Tutorial":{"i":1},"Money":{"i":400}})");
         });
         rig.StepIntoGame(1);
+        int allocating = 0;
         auto play = [&](int frames) {
             for (int f = 0; f < frames; ++f) {
                 if (!bot && f % 20 == 0) Tap(*rig.world, {270, 480});
+                const uint64_t at = Allocations();
                 rig.world->Step(1);
+                const uint64_t n = Allocations() - at;
+                allocating += n > 0;
+                most = std::max(most, n);
             }
         };
         play(60 * 60);  // warm: pools filled, containers at their working sizes
+        allocating = 0;
+        most = 0;
         state.ResumeTiming();
         const uint64_t before = Allocations();
         const int frames = 60 * 30;
         play(frames);
         perFrame = static_cast<double>(Allocations() - before) / frames;
+        allocatingShare = static_cast<double>(allocating) / frames;
     }
     state.counters["allocs_per_frame"] = perFrame;
+    state.counters["allocating_frames"] = allocatingShare;
+    state.counters["most_in_a_frame"] = static_cast<double>(most);
 }
 BENCHMARK(BM_AllocationsPerFrame)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
