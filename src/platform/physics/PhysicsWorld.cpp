@@ -22,9 +22,6 @@ PhysicsWorld::Impl::Impl(World& w, PhysicsSettings& s) : world(w), settings(s) {
     // Bounds of sleeping and static objects only change when the wrapper moves them, and it
     // updates them then (DynamicsWorld).
     dynamics.setForceUpdateAllAabbs(false);
-    // A sweep of the solver that changes the contact velocities by less than this (their squares
-    // summed, m²/s²) ends the iterations early: a settling pile needs a few sweeps, not all ten.
-    dynamics.getSolverInfo().m_leastSquaresResidualThreshold = kSolverResidual;
     pairs.reserve(256);
     current.reserve(256);
     next.reserve(256);

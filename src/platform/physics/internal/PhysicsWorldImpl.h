@@ -36,7 +36,6 @@ constexpr float kMaxRayLength = 1e5f;
 // Bullet's own linear sleep threshold (held for its 2 s): a settled pile with a few slowly rolling
 // coins rests, and so does a balloon pressed against the door.
 constexpr float kSleepLinear = 0.8f;
-constexpr float kSolverResidual = 1e-4f;
 
 inline btVector3 Bt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
 inline btQuaternion Bt(Quaternion q) { return btQuaternion(q.x, q.y, q.z, q.w); }
