@@ -58,22 +58,77 @@ void AdMediation::InitializeSdk() {
         return;
     }
     Log::Info("Ad mediation: initialising with SDK key " + MaskedKey(sdkKey_));
-    Queue(0, [this] {
-        initialized_ = true;
-        OnSdkInitializedEvent.Raise();
-    });
+    Queue(0, ReportKind::Initialized, AdFormat::Interstitial);
 }
 
-void AdMediation::Queue(double delay, std::function<void()> deliver) {
-    reports_.push_back(Report{Now() + delay, world_.time().frameCount, nextOrder_++, std::move(deliver)});
+AdMediation::Report& AdMediation::Queue(double delay, ReportKind kind, AdFormat format) {
+    // A delivered report's strings are reused, so that the network's chatter allocates nothing once warm.
+    Report r;
+    if (!spare_.empty()) {
+        r = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    r.at = Now() + delay;
+    r.frame = world_.time().frameCount;
+    r.order = nextOrder_++;
+    r.kind = kind;
+    r.format = format;
+    r.settlesUnit = false;
+    reports_.push_back(std::move(r));
+    return reports_.back();
+}
+
+void AdMediation::Deliver(Report& r) {
+    AdFormatEvents& events = EventsOf(r.format);
+    if (r.settlesUnit) {
+        auto it = units_.find(UnitName{r.format, r.ad.adUnitId});
+        if (it == units_.end()) it = units_.emplace(UnitKey{r.format, r.ad.adUnitId}, Unit{}).first;
+        if (r.kind == ReportKind::Loaded) {
+            it->second.state = UnitState::Ready;
+            it->second.ad = r.ad;
+        } else {
+            it->second.state = UnitState::Idle;
+        }
+    }
+    switch (r.kind) {
+        case ReportKind::Initialized:
+            initialized_ = true;
+            OnSdkInitializedEvent.Raise();
+            break;
+        case ReportKind::LoadFailed:
+            events.OnAdLoadFailedEvent.Raise(r.ad.adUnitId, r.error);
+            break;
+        case ReportKind::Loaded:
+            events.OnAdLoadedEvent.Raise(r.ad);
+            break;
+        case ReportKind::DisplayFailed:
+            events.OnAdDisplayFailedEvent.Raise(r.ad, r.error);
+            break;
+        case ReportKind::Displayed:
+            events.OnAdDisplayedEvent.Raise(r.ad);
+            break;
+        case ReportKind::RevenuePaid:
+            events.OnAdRevenuePaidEvent.Raise(r.ad);
+            OnAdRevenuePaidEvent.Raise(r.ad);
+            break;
+        case ReportKind::Reward:
+            Rewarded.OnAdReceivedRewardEvent.Raise(r.ad, AdReward{});
+            break;
+        case ReportKind::Hidden:
+            events.OnAdHiddenEvent.Raise(r.ad);
+            break;
+        case ReportKind::Clicked:
+            events.OnAdClickedEvent.Raise(r.ad);
+            break;
+    }
 }
 
 void AdMediation::Load(AdFormat format, const std::string& adUnitId) {
-    AdFormatEvents& events = EventsOf(format);
-    auto fail = [this, &events, adUnitId](AdErrorCode code, std::string message, double delay) {
-        Queue(delay, [&events, adUnitId, code, message] {
-            events.OnAdLoadFailedEvent.Raise(adUnitId, {code, message});
-        });
+    auto fail = [&](AdErrorCode code, const char* message, double delay) {
+        Report& r = Queue(delay, ReportKind::LoadFailed, format);
+        r.ad.adUnitId = adUnitId;
+        r.error.code = code;
+        r.error.message = message;
     };
     if (!initialized_) return fail(AdErrorCode::NotInitialized, "The SDK is not initialised", 0);
     if (adUnitId.empty()) return fail(AdErrorCode::InvalidAdUnitId, "The ad-unit id is empty", 0);
@@ -84,37 +139,30 @@ void AdMediation::Load(AdFormat format, const std::string& adUnitId) {
     ++unit.loadRequests;
     if (unit.state == UnitState::Loading) return;
     if (unit.state == UnitState::Ready) {
-        AdInfo ad = unit.ad;
-        Queue(0, [&events, ad] { events.OnAdLoadedEvent.Raise(ad); });
+        Queue(0, ReportKind::Loaded, format).ad = unit.ad;
         return;
     }
     unit.state = UnitState::Loading;
     // Drawn at the request, so that a seed replays the same answers whatever happens meanwhile.
     const bool failed = settings_.failureRate > 0 && Random::Value() < settings_.failureRate;
     const bool filled = !failed && (settings_.fillRate >= 1 || Random::Value() < settings_.fillRate);
-    const UnitKey key{format, adUnitId};
     if (!filled) {
-        AdError error = failed ? AdError{AdErrorCode::NetworkError, "Network error"}
-                               : AdError{AdErrorCode::NoFill, "No fill"};
-        Queue(settings_.latencySeconds, [this, &events, key, error] {
-            units_[key].state = UnitState::Idle;
-            events.OnAdLoadFailedEvent.Raise(key.second, error);
-        });
+        Report& r = Queue(settings_.latencySeconds, ReportKind::LoadFailed, format);
+        r.settlesUnit = true;
+        r.ad.adUnitId = adUnitId;
+        r.error.code = failed ? AdErrorCode::NetworkError : AdErrorCode::NoFill;
+        r.error.message = failed ? "Network error" : "No fill";
         return;
     }
-    AdInfo ad;
+    Report& r = Queue(settings_.latencySeconds, ReportKind::Loaded, format);
+    r.settlesUnit = true;
+    AdInfo& ad = r.ad;
     ad.adUnitId = adUnitId;
     ad.format = format;
     ad.networkName = kNetworks[Random::Range(0, static_cast<int>(std::size(kNetworks)))];
     RevenueRange range = RevenueOf(format);
     ad.revenue = std::round(static_cast<double>(Random::Range(range.min, range.max)) * 1e6) / 1e6;
     ad.impressionId = nextImpression_++;
-    Queue(settings_.latencySeconds, [this, &events, key, ad] {
-        Unit& u = units_[key];
-        u.state = UnitState::Ready;
-        u.ad = ad;
-        events.OnAdLoadedEvent.Raise(ad);
-    });
 }
 
 bool AdMediation::IsReady(AdFormat format, const std::string& adUnitId) const {
@@ -124,8 +172,10 @@ bool AdMediation::IsReady(AdFormat format, const std::string& adUnitId) const {
 
 void AdMediation::QueueDisplayFailed(AdFormat format, const AdInfo& ad, AdErrorCode code,
                                      std::string message) {
-    AdFormatEvents& events = EventsOf(format);
-    Queue(0, [&events, ad, code, message] { events.OnAdDisplayFailedEvent.Raise(ad, {code, message}); });
+    Report& r = Queue(0, ReportKind::DisplayFailed, format);
+    r.ad = ad;
+    r.error.code = code;
+    r.error.message = message;
 }
 
 void AdMediation::Show(AdFormat format, const std::string& adUnitId) {
@@ -142,13 +192,9 @@ void AdMediation::Show(AdFormat format, const std::string& adUnitId) {
         format == AdFormat::Rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds;
     showing_ = Showing{ad, Now(), seconds, false};
     if (presenter_) presenter_->Open(ad, seconds);
-    AdFormatEvents& events = EventsOf(format);
-    Queue(0, [&events, ad] { events.OnAdDisplayedEvent.Raise(ad); });
+    Queue(0, ReportKind::Displayed, format).ad = ad;
     // The impression is paid as soon as the ad is on screen.
-    Queue(0, [this, &events, ad] {
-        events.OnAdRevenuePaidEvent.Raise(ad);
-        OnAdRevenuePaidEvent.Raise(ad);
-    });
+    Queue(0, ReportKind::RevenuePaid, format).ad = ad;
 }
 
 float AdMediation::showingSecondsLeft() const {
@@ -160,25 +206,22 @@ void AdMediation::GrantRewardIfDue() {
     if (!showing_ || showing_->rewardEarned || showing_->ad.format != AdFormat::Rewarded) return;
     if (Now() - showing_->startedAt + kEpsilon < showing_->seconds) return;
     showing_->rewardEarned = true;
-    AdInfo ad = showing_->ad;
-    Queue(0, [this, ad] { Rewarded.OnAdReceivedRewardEvent.Raise(ad, AdReward{}); });
+    Queue(0, ReportKind::Reward, AdFormat::Rewarded).ad = showing_->ad;
 }
 
 void AdMediation::CloseShowingAd() {
     if (!showing_) return;
     GrantRewardIfDue();  // watched to the end, even if this frame's check has not run yet
-    AdInfo ad = showing_->ad;
+    AdInfo ad = std::move(showing_->ad);
     showing_.reset();
     if (presenter_) presenter_->Close();
-    AdFormatEvents& events = EventsOf(ad.format);
-    Queue(0, [&events, ad] { events.OnAdHiddenEvent.Raise(ad); });
+    const AdFormat format = ad.format;
+    Queue(0, ReportKind::Hidden, format).ad = std::move(ad);
 }
 
 void AdMediation::ClickShowingAd() {
     if (!showing_) return;
-    AdFormatEvents& events = EventsOf(showing_->ad.format);
-    AdInfo ad = showing_->ad;
-    Queue(0, [&events, ad] { events.OnAdClickedEvent.Raise(ad); });
+    Queue(0, ReportKind::Clicked, showing_->ad.format).ad = showing_->ad;
 }
 
 int AdMediation::LoadRequests(AdFormat format, const std::string& adUnitId) const {
@@ -203,7 +246,8 @@ void AdMediation::OnAfterRoutines(World&) {
         return a.at != b.at ? a.at < b.at : a.order < b.order;
     });
     // Listeners may load, show or close; what they cause waits for a later frame.
-    for (Report& r : due) r.deliver();
+    for (Report& r : due) Deliver(r);
+    for (Report& r : due) spare_.push_back(std::move(r));
     due.clear();
     due_ = std::move(due);
 

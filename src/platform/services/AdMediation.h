@@ -110,11 +110,26 @@ private:
         float seconds = 0;
         bool rewardEarned = false;
     };
+    enum class ReportKind {
+        Initialized,
+        LoadFailed,
+        Loaded,
+        DisplayFailed,
+        Displayed,
+        RevenuePaid,
+        Reward,
+        Hidden,
+        Clicked
+    };
     struct Report {
         double at = 0;      // unscaled time it is due
         int64_t frame = 0;  // frame it happened in; delivered in a later one
         uint64_t order = 0;
-        std::function<void()> deliver;
+        ReportKind kind = ReportKind::Initialized;
+        AdFormat format = AdFormat::Interstitial;
+        bool settlesUnit = false;  // a load's answer: the unit turns ready or idle first
+        AdInfo ad;                 // of a failed load, only the ad-unit id
+        AdError error;
     };
     using UnitKey = std::pair<AdFormat, std::string>;
     using UnitName = std::pair<AdFormat, std::string_view>;
@@ -131,7 +146,9 @@ private:
     void Load(AdFormat format, const std::string& adUnitId);
     bool IsReady(AdFormat format, const std::string& adUnitId) const;
     void Show(AdFormat format, const std::string& adUnitId);
-    void Queue(double delay, std::function<void()> deliver);
+    // The new report, for the caller to fill in.
+    Report& Queue(double delay, ReportKind kind, AdFormat format);
+    void Deliver(Report& r);
     void QueueDisplayFailed(AdFormat format, const AdInfo& ad, AdErrorCode code, std::string message);
     void GrantRewardIfDue();
     AdFormatEvents& EventsOf(AdFormat format) {
@@ -146,7 +163,8 @@ private:
     std::map<UnitKey, Unit, UnitLess> units_;
     std::optional<Showing> showing_;
     std::vector<Report> reports_;
-    std::vector<Report> due_;  // this frame's reports; the buffer is kept
+    std::vector<Report> due_;    // this frame's reports; the buffer is kept
+    std::vector<Report> spare_;  // delivered reports, whose strings the next ones reuse
     uint64_t nextOrder_ = 1;
     uint64_t nextImpression_ = 1;
     std::unique_ptr<AdPresenter> presenter_;
