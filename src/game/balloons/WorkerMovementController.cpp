@@ -43,6 +43,15 @@ int WorkerMovementController::NearestPlatform(Vector3 here) {
     return found;
 }
 
+int WorkerMovementController::OwnPlatform() const {
+    PlatformManager* grid = PlatformManager::Existing();
+    const WorkerMergeController* mine = workerMergeController.Get();
+    if (!grid || !mine) return -1;
+    for (size_t i = 0; i < grid->gridTransforms.size(); ++i)
+        if (grid->gridTransforms[i].platformWorkerMergeController.Get() == mine) return static_cast<int>(i);
+    return -1;
+}
+
 bool WorkerMovementController::Sight(platform::Ray* sight) const {
     platform::Camera* cam = platform::Camera::main();
     if (!cam) return false;
@@ -110,9 +119,14 @@ WorkerMovementController::DropPreview WorkerMovementController::PreviewDrop() co
 
 void WorkerMovementController::FindNearLocation(bool isSelect) {
     returnToPlace = false;
-    // A drop aims past this worker's body at the worker behind it; a pick-up takes the nearest.
-    if (const int found = isSelect ? NearestPlatform(transform().position()) : AimedPlatform(); found >= 0)
-        choosenPlatform = found;
+    // A drop aims past this worker's body at the worker behind it. A pick-up takes the platform that
+    // holds this worker: one picked up on its way there can be nearer another platform, whose own
+    // worker would drop out of the layout if this one took its place. A worker on no platform yet
+    // takes the nearest.
+    const int found = !isSelect            ? AimedPlatform()
+                      : OwnPlatform() >= 0 ? OwnPlatform()
+                                           : NearestPlatform(transform().position());
+    if (found >= 0) choosenPlatform = found;
     held_ = false;
     WorkerMergeController* mine = workerMergeController.Get();
     if (PlatformPositioner* p = Platform(choosenPlatform)) {

@@ -66,6 +66,8 @@ private:
     void FaceSpawner();
     static PlatformPositioner* Platform(int index);
     static int NearestPlatform(platform::Vector3 here);
+    // The platform whose worker this is, or -1.
+    int OwnPlatform() const;
     bool Sight(platform::Ray* sight) const;
     int PlatformBehind(const platform::Ray& sight) const;
 

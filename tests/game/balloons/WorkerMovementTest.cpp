@@ -186,6 +186,19 @@ TEST(WorkerMovement, AWorkerPlacedByTheGameDoesNotAim) {
     EXPECT_EQ(rig.Levels(), (std::vector<int>{0, 0, -1, -1}));
 }
 
+// Picked up while still on its way (its move takes a moment), a worker is nearer another
+// platform than its own: it must not take that platform's worker's place in the layout.
+TEST(WorkerMovement, AWorkerPickedUpOnItsWayKeepsItsOwnPlatform) {
+    BalloonRig rig;
+    rig.Start();
+    WorkerMovementController* walking = rig.Place(0, 0);
+    rig.Place(1, 1);
+    walking->transform().SetPosition(rig.places[1]->transform().position() + Vector3{0.1f, 0, 0});
+    rig.Drag(*walking, rig.places[0]->transform().position());
+    EXPECT_EQ(rig.Levels(), (std::vector<int>{0, 1, -1, -1}));
+    EXPECT_EQ(rig.ActiveWorkers(), 2);
+}
+
 TEST(WorkerMovement, EquallyNearPlatformsGoToTheEarlierOne) {
     // Platforms 1 and 2 are both exactly 2 from the middle.
     BalloonRig rig;
