@@ -8,6 +8,7 @@
 #include "game/balloons/PlatformManager.h"
 #include "game/balloons/SpawnManager.h"
 #include "game/balloons/WorkerMergeController.h"
+#include "game/balloons/WorkerPicker.h"
 #include "game/balloons/WorkerPlatformController.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -231,6 +232,15 @@ bool AutoPlayer::TryWorkers(bool field) {
         Vector3 p = camera->WorldToScreenPoint(obj.transform().position());
         return Vector2(p.x, p.y);
     };
+    // A player takes and drops a worker by its body: at its feet the worker in front of it can be
+    // the one under the finger, which refuses the merge.
+    auto bodyOf = [&](platform::SceneObject& obj) {
+        Vector3 p = camera->WorldToScreenPoint(obj.transform().position() +
+                                               Vector3(0, Game::Scripts::WorkerPicker::kWorkerPickHeight, 0));
+        return Vector2(p.x, p.y);
+    };
+    // A panel over the field takes the press: a drag from there would do nothing.
+    platform::UiSystem& ui = world_.System<platform::UiSystem>();
     auto worker = [&](const Game::Scripts::PlatformPositioner& p) -> Game::Scripts::WorkerMergeController* {
         if (!p.isFull || p.isLocked) return nullptr;
         auto* w = p.platformWorkerMergeController.Get();
@@ -245,8 +255,10 @@ bool AutoPlayer::TryWorkers(bool field) {
             for (int j = 0; j < n; ++j) {
                 auto* b = worker(grid[j]);
                 if (j == i || !b || b->mergeIndex != a->mergeIndex) continue;
+                const Vector2 from = bodyOf(a->sceneObject());
+                if (ui.Raycast(from)) return false;
                 ++stats_.merges;
-                QueueDrag(screenOf(a->sceneObject()), screenOf(b->sceneObject()), 12);
+                QueueDrag(from, bodyOf(b->sceneObject()), 12);
                 return true;
             }
         }
@@ -258,8 +270,10 @@ bool AutoPlayer::TryWorkers(bool field) {
             const auto& dst = grid[j];
             auto* place = dst.platformTr.Get();
             if (dst.isMergePlatform || dst.isFull || dst.isLocked || !place) continue;
+            const Vector2 from = bodyOf(a->sceneObject());
+            if (ui.Raycast(from)) return false;
             ++stats_.placements;
-            QueueDrag(screenOf(a->sceneObject()), screenOf(*place), 12);
+            QueueDrag(from, screenOf(*place), 12);
             return true;
         }
     }
