@@ -95,6 +95,11 @@ public:
     // background (paused) and comes back; every created behaviour hears it, active or not.
     virtual void OnApplicationQuit() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // The hierarchy moved around a created behaviour: its object or an ancestor went under another
+    // parent (SetParent), or its object's children were added, removed or reordered. For caches
+    // only: a handler must not change the hierarchy.
+    virtual void OnTransformParentChanged() {}
+    virtual void OnTransformChildrenChanged() {}
 
     // Contact reports, delivered after each physics step.
     virtual void OnTriggerEnter(Collider& /*other*/) {}

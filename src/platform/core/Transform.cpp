@@ -7,6 +7,23 @@
 
 namespace platform {
 
+namespace {
+
+// Handlers must not change the hierarchy; indexed loops still stop safely if one adds behaviours.
+void NotifyParentChanged(SceneObject& o) {
+    for (size_t i = 0; i < o.behaviours().size(); ++i)
+        if (Behaviour* b = o.behaviours()[i].get(); b->created()) b->OnTransformParentChanged();
+    for (size_t i = 0; i < o.children().size(); ++i) NotifyParentChanged(*o.children()[i]);
+}
+
+void NotifyChildrenChanged(SceneObject* o) {
+    if (!o) return;
+    for (size_t i = 0; i < o->behaviours().size(); ++i)
+        if (Behaviour* b = o->behaviours()[i].get(); b->created()) b->OnTransformChildrenChanged();
+}
+
+}  // namespace
+
 void Transform::Touch() {
     ++version_;
     for (auto& c : owner_->children_) c->transform_.Touch();
@@ -98,6 +115,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             Log::Error("SetParent: \"" + owner_->name() + "\" cannot become a child of its own descendant");
             return;
         }
+    SceneObject* oldParent = owner_->parent_;
     Vector3 wp = position();
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();
@@ -114,6 +132,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Touch();
     }
     w.RefreshActive(owner_);
+    NotifyParentChanged(*owner_);
+    NotifyChildrenChanged(oldParent);
+    NotifyChildrenChanged(owner_->parent_);
 }
 
 int Transform::childCount() const { return static_cast<int>(owner_->children_.size()); }
@@ -161,6 +182,7 @@ void Transform::SetSiblingIndex(int index) {
     auto self = std::move(list[static_cast<size_t>(cur)]);
     list.erase(list.begin() + cur);
     list.insert(list.begin() + index, std::move(self));
+    if (index != cur) NotifyChildrenChanged(owner_->parent_);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings(owner_).size()) - 1); }

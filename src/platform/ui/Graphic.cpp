@@ -3,13 +3,25 @@
 
 #include <cmath>
 
+#include "platform/core/World.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 
-void Graphic::OnCreate() { RectTransform::Ensure(sceneObject()); }
+void Graphic::OnCreate() {
+    rect_ = &RectTransform::Ensure(sceneObject());
+    world().System<UiSystem>().TouchStructure();
+}
 
-RectTransform& Graphic::rectTransform() const { return RectTransform::Ensure(sceneObject()); }
+void Graphic::OnDestroyed() {
+    if (auto* ui = world().FindSystem<UiSystem>()) ui->TouchStructure();
+}
+
+RectTransform& Graphic::rectTransform() const {
+    if (RectTransform* r = rect_.Get()) return *r;
+    return RectTransform::Ensure(sceneObject());
+}
 
 bool Graphic::PixelPlacement(const UiPaintContext& ctx, PixelRect* rect, float* rotationDegrees,
                              float* pixelsPerUnit) const {

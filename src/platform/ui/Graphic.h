@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Color.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/UiPaintContext.h"
@@ -32,7 +33,9 @@ public:
     // Appends this graphic's draw commands.
     virtual void Paint(UiDrawList& out, const UiPaintContext& ctx) const = 0;
 
-    void OnCreate() override;
+    // Final: the canvases' flat lists hear of every graphic that comes or goes.
+    void OnCreate() final;
+    void OnDestroyed() final;
 
 protected:
     // The element's rect in draw-list pixels (unrotated) and its rotation, clockwise on screen.
@@ -41,6 +44,7 @@ protected:
 
 private:
     Color tint_ = Color::White();
+    Ref<RectTransform> rect_;
 };
 
 }  // namespace platform

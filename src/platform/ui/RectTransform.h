@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/Behaviour.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/ui/Rect.h"
@@ -12,6 +13,7 @@
 namespace platform {
 
 class Canvas;
+class UiSystem;
 
 // How the rect and the Transform stay in step:
 // - The Transform is the truth for placement. A root canvas sits at the screen centre with a
@@ -23,8 +25,14 @@ class Canvas;
 //   pivot).
 // - Layout (Apply) shifts the local position by however much the reference point moved since the
 //   last layout (window or parent resized, anchors or pivot set), so anchoredPosition is kept. It
-//   runs for every canvas at the input phase, before painting, and inside each query below; in
-//   between, a raw Transform read may still see the old placement.
+//   runs at the input phase, before painting, and inside each query below; in between, a raw
+//   Transform read may still see the old placement.
+// - Only what changed is laid out again. A set value that differs, a new parent, a creation,
+//   activation or destruction marks the element and everything below it; a canvas whose screen
+//   size, reference resolution or match changed stales its whole tree by its size stamp. A live
+//   element (created, active in hierarchy) keeps its rect, its parent's rect transform, its root
+//   canvas and its Transform's screen placement until then; an inactive one works each query
+//   out afresh from its parents.
 // - Before its first layout an element's local position is its anchoredPosition; after it is
 //   moved to another parent, its Transform is kept and anchoredPosition follows.
 class RectTransform : public Behaviour {
@@ -35,11 +43,11 @@ public:
     Vector2 anchorMax() const { return anchorMax_; }
     Vector2 pivot() const { return pivot_; }
     Vector2 sizeDelta() const { return sizeDelta_; }
-    void SetAnchorMin(Vector2 v) { anchorMin_ = v; }
-    void SetAnchorMax(Vector2 v) { anchorMax_ = v; }
-    void SetAnchors(Vector2 min, Vector2 max) { anchorMin_ = min, anchorMax_ = max; }
-    void SetPivot(Vector2 v) { pivot_ = v; }
-    void SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
+    void SetAnchorMin(Vector2 v);
+    void SetAnchorMax(Vector2 v);
+    void SetAnchors(Vector2 min, Vector2 max);
+    void SetPivot(Vector2 v);
+    void SetSizeDelta(Vector2 v);
     Vector2 anchoredPosition() const;
     void SetAnchoredPosition(Vector2 p);
     // Edges relative to the anchor corners (lower-left and upper-right).
@@ -77,29 +85,48 @@ public:
     // The object's RectTransform, added when it has none.
     static RectTransform& Ensure(SceneObject& obj);
 
-    // A canvas lays its tree out top-down inside one pass: each element's Apply and rect are
-    // worked out once per pass instead of once per descendant asking. Nothing resizes during it.
-    struct LayoutPass {
-        LayoutPass();
-        ~LayoutPass();
-        LayoutPass(const LayoutPass&) = delete;
-        LayoutPass& operator=(const LayoutPass&) = delete;
-        uint64_t outer;
-    };
+    // Lays this element out again, and everything below it, at the next layout.
+    void MarkDirty();
+
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnDestroyed() override;
+    void OnTransformParentChanged() override;
+    void OnTransformChildrenChanged() override;
 
 private:
-    Vector2 ReferencePoint() const;
+    friend class Canvas;
+    friend class UiSystem;
 
-    static inline uint64_t s_pass_ = 0;  // 0: no pass open, every call computes afresh
-    static inline uint64_t s_lastPass_ = 0;
-    mutable uint64_t appliedPass_ = 0, rectPass_ = 0;
-    mutable Rect rect_;
+    Vector2 ReferencePoint() const;
+    bool live() const;
+    void MarkSelf();
+    void RefreshLinks() const;
+    uint64_t CanvasStamp() const;
+    // The Transform's world rotation, position and scale, refreshed when its version moves.
+    void RefreshPlacement() const;
+    void TouchUi() const;  // hit and paint lists are built again
 
     Vector2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100, 100};
     mutable Vector2 reference_;  // the reference point the local position was last laid out for
     mutable bool laidOut_ = false;
     mutable const SceneObject* laidOutParent_ = nullptr;
+
+    // Caches of a live element; the flags say which are stale.
+    mutable bool applyDirty_ = true, rectDirty_ = true, linksDirty_ = true;
+    mutable bool queued_ = false;  // waits in the UI system's layout queue
+    UiSystem* ui_ = nullptr;
+    UiSystem* ui() const;
+    mutable uint64_t applyStamp_ = 0, rectStamp_ = 0;
+    mutable Rect rect_;
+    mutable RectTransform* parentRect_ = nullptr;
+    mutable Canvas* rootCanvas_ = nullptr;
+    mutable bool placementValid_ = false;
+    mutable uint32_t placementVersion_ = 0;
+    mutable Quaternion worldRotation_;
+    mutable Vector3 worldPosition_, worldScale_;
 };
 
 }  // namespace platform

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-void Selectable::OnCreate() { RectTransform::Ensure(sceneObject()); }
+void Selectable::OnCreate() { rect_ = &RectTransform::Ensure(sceneObject()); }
 void Selectable::OnActivate() { UpdateTint(); }
 
 void Selectable::OnDeactivate() {
@@ -15,7 +15,10 @@ void Selectable::OnDeactivate() {
     UpdateTint();
 }
 
-RectTransform& Selectable::rectTransform() const { return RectTransform::Ensure(sceneObject()); }
+RectTransform& Selectable::rectTransform() const {
+    if (RectTransform* r = rect_.Get()) return *r;
+    return RectTransform::Ensure(sceneObject());
+}
 
 Graphic* Selectable::graphic() const {
     if (Graphic* g = targetGraphic.Get()) return g;

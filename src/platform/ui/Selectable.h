@@ -60,6 +60,7 @@ private:
     bool pressed_ = false;
     bool hovered_ = false;
     bool selected_ = false;
+    Ref<RectTransform> rect_;
 };
 
 }  // namespace platform

@@ -82,6 +82,24 @@ const std::vector<Canvas*>& UiSystem::RootCanvasesTopFirst() {
 
 void UiSystem::Layout() {
     for (Canvas* c : RootCanvasesTopFirst()) c->Layout();
+    FlushLayout();
+}
+
+void UiSystem::QueueLayout(RectTransform* r) { layoutQueue_.emplace_back(r); }
+
+void UiSystem::FlushLayout() {
+    // Only elements under a working root canvas are laid out here; the others wait for their
+    // canvas to come alive, which lays its whole tree out.
+    flushing_.swap(layoutQueue_);
+    for (auto& ref : flushing_) {
+        RectTransform* r = ref.Get();
+        if (!r) continue;
+        r->queued_ = false;
+        if (!r->live()) continue;
+        Canvas* c = r->canvas();
+        if (c && c->isActiveAndEnabled()) r->Apply();
+    }
+    flushing_.clear();
 }
 
 Graphic* UiSystem::Raycast(Vector2 p) {
