@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,9 @@ struct GameRigOptions {
     uint64_t seed = 1;
     platform::Window* window = nullptr;  // none: headless
     float frameTime = 1.f / 60.f;        // headless frame length (--sim-hz)
+    // Runs after the input system is made and before the UI system is: systems made here run
+    // between the two at each input phase.
+    std::function<void(platform::World&)> beforeUi = nullptr;
 };
 
 class GameRig {
@@ -66,6 +70,7 @@ public:
         world->System<platform::AdMediation>().ConfigureFromDeployment(
             data / platform::DeploymentSettings::kFileName, std::nullopt, std::nullopt);
         world->System<platform::InputSystem>();
+        if (o.beforeUi) o.beforeUi(*world);
         auto& ui = world->System<platform::UiSystem>();
         auto& render = world->System<platform::RenderSystem>();
         render.AddOverlayPainter(
