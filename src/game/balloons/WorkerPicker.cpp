@@ -19,7 +19,11 @@ float WorkerPicker::RayDistance(const Ray& ray, Vector3 p) {
 SceneObject* WorkerPicker::Pick(World& world, const Ray& ray) {
     SceneObject* best = nullptr;
     float bestDistance = kWorkerRadius;
-    for (WorkerMovementController* w : world.FindObjectsOfType<WorkerMovementController>()) {
+    // Kept between picks (main thread only), so that a tap allocates nothing.
+    static std::vector<WorkerMovementController*> workers;
+    static std::vector<WorkerPlatformController*> overlays;
+    world.FindObjectsOfType(workers);
+    for (WorkerMovementController* w : workers) {
         const float d = RayDistance(ray, w->transform().position() + Vector3{0, kWorkerPickHeight, 0});
         if (d < bestDistance) {
             bestDistance = d;
@@ -29,7 +33,8 @@ SceneObject* WorkerPicker::Pick(World& world, const Ray& ray) {
     if (best) return best;
     WorkerPlatformController* tapped = nullptr;
     float tapDistance = kOverlayRadius;
-    for (WorkerPlatformController* overlay : world.FindObjectsOfType<WorkerPlatformController>()) {
+    world.FindObjectsOfType(overlays);
+    for (WorkerPlatformController* overlay : overlays) {
         for (float h : {kPadlockHeight, kPriceTagHeight}) {
             const float d = RayDistance(ray, overlay->transform().position() + Vector3{0, h, 0});
             if (d < tapDistance) {

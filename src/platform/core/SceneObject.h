@@ -62,6 +62,9 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same, appended to `out`: a caller that keeps its list allocates nothing once it has grown.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
 
@@ -164,13 +167,20 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
+    GetComponentsInChildren(out, includeInactive);
+    return out;
+}
+
+template <class T>
+void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     auto visit = [&](auto& self, const SceneObject& o) -> void {
         if (!includeInactive && !o.activeInHierarchy_) return;
-        for (T* t : o.GetComponents<T>()) out.push_back(t);
+        for (auto& b : o.behaviours_)
+            if (!b->destroyed_)
+                if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
         for (auto& c : o.children_) self(self, *c);
     };
     visit(visit, *this);
-    return out;
 }
 
 template <class T>

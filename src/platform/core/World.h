@@ -86,6 +86,9 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // The same into `out` (cleared first), so that a caller that keeps its list allocates nothing.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
     void ForEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive = true) const;
 
     // Scenes. A single-mode load replaces every open scene; objects kept by DontDestroyOnLoad stay.
@@ -234,10 +237,15 @@ T* World::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (auto& s : scenes_)
-        for (auto& r : s->roots_)
-            for (T* t : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    FindObjectsOfType(out, includeInactive);
     return out;
+}
+
+template <class T>
+void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+    out.clear();
+    for (auto& s : scenes_)
+        for (auto& r : s->roots_) r->GetComponentsInChildren(out, includeInactive);
 }
 
 template <class T>
