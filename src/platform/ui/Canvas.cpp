@@ -120,10 +120,13 @@ void Canvas::RebuildLists() const {
     groups_.clear();
     paintOrder_.clear();
     hitOrder_.clear();
+    // Inactive objects are listed too: their graphics and groups read as not active and enabled
+    // on each use, so that showing and hiding a pop-up builds nothing. Only created ones are
+    // listed: each of those tells the UI when it is destroyed, before its memory goes.
     // The first group on an object counts, as a look-up of it would find.
     auto groupOf = [&](const SceneObject& o, int parent) -> int {
         const auto* g = o.GetComponent<CanvasGroup>();
-        if (!g) return parent;
+        if (!g || !g->created()) return parent;
         for (size_t i = 0; i < groups_.size(); ++i)
             if (groups_[i].group == g) return static_cast<int>(i);
         groups_.push_back({g, parent});
@@ -131,23 +134,23 @@ void Canvas::RebuildLists() const {
     };
     // Paint order is the hierarchy's pre-order (groups land parents first).
     auto paint = [&](auto& self, const SceneObject& o, int group) -> void {
-        if (!o.activeInHierarchy()) return;
         group = groupOf(o, group);
         const RectTransform* rect = o.GetComponent<RectTransform>();
         for (auto& b : o.behaviours())
-            if (auto* g = dynamic_cast<Graphic*>(b.get())) paintOrder_.push_back({g, rect, group});
+            if (auto* g = dynamic_cast<Graphic*>(b.get()); g && g->created())
+                paintOrder_.push_back({g, rect, group});
         for (auto& c : o.children()) self(self, *c, group);
     };
     // What is painted last is hit first: children last first, then the object's own graphics.
     auto hit = [&](auto& self, const SceneObject& o, int group) -> void {
-        if (!o.activeInHierarchy()) return;
         group = groupOf(o, group);
         auto& children = o.children();
         for (size_t i = children.size(); i-- > 0;) self(self, *children[i], group);
         const RectTransform* rect = o.GetComponent<RectTransform>();
         auto& bs = o.behaviours();
         for (size_t i = bs.size(); i-- > 0;)
-            if (auto* g = dynamic_cast<Graphic*>(bs[i].get())) hitOrder_.push_back({g, rect, group});
+            if (auto* g = dynamic_cast<Graphic*>(bs[i].get()); g && g->created())
+                hitOrder_.push_back({g, rect, group});
     };
     paint(paint, sceneObject(), -1);
     hit(hit, sceneObject(), -1);

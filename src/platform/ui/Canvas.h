@@ -22,8 +22,9 @@ class UiSystem;
 // height ratios to the reference resolution logarithmically by matchWidthOrHeight (0 width,
 // 1 height). A canvas inside another is a plain container painted with its parent's tree.
 // Painting and hit-testing walk flat lists of the tree's graphics, made again only when the UI's
-// hierarchy changed (an object moved, came alive or went, a graphic or group was added or
-// destroyed); flags (enabled, raycastTarget, alpha, blocksRaycasts) are read on each use.
+// hierarchy changed (an object moved or was reordered, a UI element, graphic, group or canvas was
+// created or destroyed); activity and flags (active, enabled, raycastTarget, alpha,
+// blocksRaycasts) are read on each use.
 class Canvas : public Behaviour {
 public:
     Vector2 referenceResolution{1080, 1920};

@@ -55,9 +55,7 @@ void RectTransform::OnCreate() {
 void RectTransform::OnActivate() {
     // Children that come alive hear their own activation.
     MarkSelf();
-    TouchUi();
 }
-void RectTransform::OnDeactivate() { TouchUi(); }
 void RectTransform::OnDestroyed() {
     for (auto& c : sceneObject().children())
         if (auto* r = c->GetComponent<RectTransform>()) r->MarkDirty();

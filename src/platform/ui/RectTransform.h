@@ -90,7 +90,6 @@ public:
 
     void OnCreate() override;
     void OnActivate() override;
-    void OnDeactivate() override;
     void OnDestroyed() override;
     void OnTransformParentChanged() override;
     void OnTransformChildrenChanged() override;

@@ -35,8 +35,8 @@ public:
     const std::vector<Canvas*>& RootCanvasesTopFirst();
     // Lays out what changed since the last layout.
     void Layout();
-    // Counts the UI's hierarchy changes (moves, creations, activations, destructions of UI
-    // objects and of graphics, groups and canvases): the canvases' flat lists and caches follow it.
+    // Counts the UI's hierarchy changes (moves, reorders, creations and destructions of UI
+    // elements, graphics, groups and canvases): the canvases' flat lists and caches follow it.
     uint64_t structureEpoch() const { return structureEpoch_; }
     void TouchStructure() { ++structureEpoch_; }
     // Off: every frame and query works layout, links and hit lists out afresh, as if nothing were

@@ -63,6 +63,14 @@ struct Hud : UiScene {
                           s.height, a.x, a.y, p.x, p.y);
             out += line;
         }
+        UiDrawList list;
+        world.System<UiSystem>().Paint(list, {270, 480});
+        for (const UiDrawCommand& c : list.commands) {
+            const PixelRect& r = c.kind == UiDrawCommand::Kind::Text ? c.text.rect : c.image.rect;
+            std::snprintf(line, sizeof line, "paint %d %a %a %a %a %a %a\n", static_cast<int>(c.kind), r.x,
+                          r.y, r.width, r.height, c.image.color.a, c.image.rotationDegrees);
+            out += line;
+        }
         Vector2 screen = input.screenSize();
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 9; ++x)
@@ -140,6 +148,24 @@ const ChangeCase kChanges[] = {
          h.header->transform().SetLocalEulerAngles({0, 0, 30});
      }},
     {"group lets the pointer through", [](Hud& h) { h.group->blocksRaycasts = false; }},
+    {"group faded", [](Hud& h) { h.group->alpha = 0.25f; }},
+    {"group faded out", [](Hud& h) { h.group->alpha = 0; }},
+    {"pop-up hidden, then shown again",
+     [](Hud& h) {
+         h.popup->sceneObject().SetActive(false);
+         h.world.Step(1);
+         h.popup->sceneObject().SetActive(true);
+     }},
+    {"header hidden", [](Hud& h) { h.header->sceneObject().SetActive(false); }},
+    {"element built hidden, then shown",
+     [](Hud& h) {
+         SceneObject* o = h.world.CreateObject("Late", &h.strip->transform());
+         o->SetActive(false);
+         RectTransform::Ensure(*o).Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {0, 80});
+         o->AddComponent<UiImage>();
+         h.world.Step(1);
+         o->SetActive(true);
+     }},
     {"group disabled after letting through",
      [](Hud& h) {
          h.group->blocksRaycasts = false;
@@ -189,6 +215,18 @@ TEST(UiCaches, AnUnchangedFrameLaysNothingOutAndAChangeOnlyItsSubtree) {
     h.world.Step(1);
     EXPECT_EQ(ui.work().layouts - settled.layouts, 3u);
     EXPECT_EQ(ui.work().listBuilds, settled.listBuilds);  // a resize is no change of hierarchy
+
+    // Hiding and showing a pop-up relays only the pop-up and builds no list.
+    const Vector2 popupCentre = UiScene::Centre(*h.popup);
+    const UiSystem::Work shown = ui.work();
+    h.popup->sceneObject().SetActive(false);
+    h.world.Step(1);
+    EXPECT_EQ(h.HitName(popupCentre), "Panel");
+    h.popup->sceneObject().SetActive(true);
+    h.world.Step(1);
+    EXPECT_EQ(h.HitName(popupCentre), "Popup");
+    EXPECT_EQ(ui.work().layouts - shown.layouts, 1u);
+    EXPECT_EQ(ui.work().listBuilds, shown.listBuilds);
 
     // A window resize stales every element once.
     const UiSystem::Work before = ui.work();
