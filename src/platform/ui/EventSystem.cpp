@@ -124,7 +124,9 @@ void EventSystem::UpdateHover(SceneObject* hovered) {
             common = o;
             break;
         }
-    std::vector<Ref<SceneObject>> chain;
+    // Kept between frames so that a hover change allocates nothing once warm.
+    std::vector<Ref<SceneObject>>& chain = hoverChain_;
+    chain.clear();
     for (SceneObject* o = old; o && o != common; o = o->parent()) chain.emplace_back(o);
     hover_ = hovered;
     data_.pointerEnter = hovered;

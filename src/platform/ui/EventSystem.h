@@ -2,6 +2,8 @@
 // delivers pointer events to it, keeps the selected object, and tells whether the pointer is over UI.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector2.h"
@@ -51,6 +53,7 @@ private:
     PointerEventData data_;
     Ref<SceneObject> hover_, press_, drag_, selected_;
     bool dragThreshold_ = true;
+    std::vector<Ref<SceneObject>> hoverChain_;
 };
 
 }  // namespace platform

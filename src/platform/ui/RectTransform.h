@@ -27,8 +27,9 @@ class UiSystem;
 //   last layout (window or parent resized, anchors or pivot set), so anchoredPosition is kept. It
 //   runs at the input phase, before painting, and inside each query below; in between, a raw
 //   Transform read may still see the old placement.
-// - Only what changed is laid out again. A set value that differs, a new parent, a creation,
-//   activation or destruction marks the element and everything below it; a canvas whose screen
+// - Only what changed is laid out again. A set value that differs, a new parent, a creation or
+//   destruction marks the element and everything below it, an activation the element; a canvas
+//   whose screen
 //   size, reference resolution or match changed stales its whole tree by its size stamp. A live
 //   element (created, active in hierarchy) keeps its rect, its parent's rect transform, its root
 //   canvas and its Transform's screen placement until then; an inactive one works each query
