@@ -29,11 +29,10 @@ class UiSystem;
 //   Transform read may still see the old placement.
 // - Only what changed is laid out again. A set value that differs, a new parent, a creation or
 //   destruction marks the element and everything below it, an activation the element; a canvas
-//   whose screen
-//   size, reference resolution or match changed stales its whole tree by its size stamp. A live
-//   element (created, active in hierarchy) keeps its rect, its parent's rect transform, its root
-//   canvas and its Transform's screen placement until then; an inactive one works each query
-//   out afresh from its parents.
+//   whose screen size, reference resolution or match changed stales its whole tree by its size
+//   stamp. A live element (created, active in hierarchy) keeps its rect, its parent's rect
+//   transform, its root canvas and its Transform's screen placement until then; an inactive one
+//   works each query out afresh from its parents.
 // - Before its first layout an element's local position is its anchoredPosition; after it is
 //   moved to another parent, its Transform is kept and anchoredPosition follows.
 class RectTransform : public Behaviour {
