@@ -13,6 +13,11 @@ struct Registry {
     std::vector<std::pair<int, Log::Listener>> listeners;
     int nextId = 1;
     LogLevel echoLevel = LogLevel::Info;
+    // Kept between lines so that a line costs no allocation once warm; a line logged by a
+    // listener (depth > 0) uses its own.
+    std::vector<std::pair<int, Log::Listener>> snapshot;
+    LogLine line;
+    int depth = 0;
 };
 
 Registry& Reg() {
@@ -40,10 +45,20 @@ void Deliver(LogLevel level, std::string_view text) {
         std::fprintf(stderr, "[%s] %.*s\n", Log::LevelName(level), static_cast<int>(text.size()),
                      text.data());
     if (r.listeners.empty()) return;
-    LogLine line{level, std::string(text)};
     // Snapshot: a listener may add or remove listeners.
-    auto snapshot = r.listeners;
-    for (auto& [id, fn] : snapshot) fn(line);
+    if (r.depth > 0) {
+        LogLine line{level, std::string(text)};
+        auto snapshot = r.listeners;
+        for (auto& [id, fn] : snapshot) fn(line);
+        return;
+    }
+    ++r.depth;
+    r.line.level = level;
+    r.line.text.assign(text);
+    r.snapshot.assign(r.listeners.begin(), r.listeners.end());
+    for (auto& [id, fn] : r.snapshot) fn(r.line);
+    r.snapshot.clear();
+    --r.depth;
 }
 
 }  // namespace
