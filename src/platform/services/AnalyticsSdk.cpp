@@ -11,7 +11,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -21,8 +20,6 @@
 
 namespace platform {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 double Milliseconds(double seconds) { return std::round(seconds * 1000.0) / 1000.0; }
 
@@ -72,11 +69,10 @@ void AnalyticsSdk::Initialize() {
 
 void AnalyticsSdk::AdEvent(AdAction action, AdType type, std::string_view networkName,
                            std::string_view adUnitId) {
-    const double time = Milliseconds(world_.time().unscaledTime);
     JsonTextWriter w(line_);
     w.BeginObject();
     w.Key("time");
-    w.Double(time);
+    w.Double(Milliseconds(world_.time().unscaledTime));
     w.Key("event");
     w.String("ad");
     w.Key("action");
@@ -88,24 +84,14 @@ void AnalyticsSdk::AdEvent(AdAction action, AdType type, std::string_view networ
     w.Key("adUnitId");
     w.String(adUnitId);
     w.EndObject();
-    // Names outside ASCII go through the JSON library, which checks their UTF-8.
-    if (!w.exact())
-        line_ = Json{{"time", time},
-                     {"event", "ad"},
-                     {"action", ActionName(action)},
-                     {"adType", TypeName(type)},
-                     {"network", networkName},
-                     {"adUnitId", adUnitId}}
-                    .dump();
     Append(line_);
 }
 
 void AnalyticsSdk::AdImpression(const AdInfo& ad) {
-    const double time = Milliseconds(world_.time().unscaledTime);
     JsonTextWriter w(line_);
     w.BeginObject();
     w.Key("time");
-    w.Double(time);
+    w.Double(Milliseconds(world_.time().unscaledTime));
     w.Key("event");
     w.String("ad_impression");
     w.Key("adFormat");
@@ -119,16 +105,6 @@ void AnalyticsSdk::AdImpression(const AdInfo& ad) {
     w.Key("currency");
     w.String("USD");
     w.EndObject();
-    if (!w.exact())
-        line_ = Json{
-            {"time", time},
-            {"event", "ad_impression"},
-            {"adFormat", AdFormatName(ad.format)},
-            {"network", ad.networkName},
-            {"adUnitId", ad.adUnitId},
-            {"revenue", ad.revenue},
-            {"currency",
-             "USD"}}.dump();
     Append(line_);
 }
 

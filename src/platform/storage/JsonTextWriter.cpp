@@ -89,11 +89,52 @@ void JsonTextWriter::Null() {
     out_.append("null");
 }
 
+namespace {
+
+// Length of the well-formed UTF-8 sequence at the start of `s` (overlong forms, surrogates and code
+// points past U+10FFFF are not), or 0.
+size_t Utf8Length(std::string_view s) {
+    const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = b(0);
+    size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // the second byte's range
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2;
+    else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    }
+    if (n == 0 || s.size() < n || b(1) < lo || b(1) > hi) return 0;
+    for (size_t i = 2; i < n; ++i)
+        if (b(i) < 0x80 || b(i) > 0xBF) return 0;
+    return n;
+}
+
+}  // namespace
+
 void JsonTextWriter::Quoted(std::string_view s) {
     static constexpr char kHex[] = "0123456789abcdef";
     out_.push_back('"');
-    for (char ch : s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char ch = s[i];
         const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80) {
+            // Well-formed UTF-8 stands as it is, as the tree printer leaves it; a broken byte becomes
+            // U+FFFD, which the tree printer may place differently: not exact then.
+            if (const size_t n = Utf8Length(s.substr(i)); n > 0) {
+                out_.append(s.substr(i, n));
+                i += n - 1;
+            } else {
+                out_.append("\xEF\xBF\xBD");
+                exact_ = false;
+            }
+            continue;
+        }
         switch (c) {
             case '\b':
                 out_.append("\\b");
@@ -121,7 +162,6 @@ void JsonTextWriter::Quoted(std::string_view s) {
                     const char u[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
                     out_.append(u, sizeof u);
                 } else {
-                    if (c >= 0x80) exact_ = false;
                     out_.push_back(ch);
                 }
         }

@@ -1,8 +1,9 @@
 // Writes JSON text straight into a caller's buffer, without building a tree: the bytes are those the
 // tree printer of JsonText::Write gives (indent 2) or its compact form (indent -1), and the buffer's
 // capacity is kept, so a writer that runs every frame allocates nothing once the buffer has grown.
-// Strings outside plain ASCII are written as they are but make exact() false: the tree printer checks
-// and mends UTF-8, so a caller that needs its bytes falls back to it then.
+// Well-formed UTF-8 is written as it is, as the tree printer does; a byte that is not becomes U+FFFD
+// and makes exact() false (the tree printer mends such text its own way), so a caller that needs the
+// tree printer's very bytes falls back to it then.
 #pragma once
 
 #include <array>

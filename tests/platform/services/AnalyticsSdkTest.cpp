@@ -31,6 +31,8 @@ TEST(AnalyticsSdk, WritesOneLinePerEventAtTheEndOfTheFrame) {
     ad.revenue = 1e-7;
     sdk.AdImpression(ad);
     sdk.AdEvent(AnalyticsSdk::AdAction::Clicked, AnalyticsSdk::AdType::Interstitial, "Tab\tNet", "u");
+    // A broken byte in a name (the names come from the deployment file) is mended, not thrown on.
+    sdk.AdEvent(AnalyticsSdk::AdAction::Clicked, AnalyticsSdk::AdType::Interstitial, "Bad\xff", "u");
     EXPECT_EQ(storage_test::ReadText(dir / "analytics.jsonl"), "");  // not before the frame ends
     w.Step(1);
     EXPECT_EQ(storage_test::ReadText(dir / "analytics.jsonl"),
@@ -48,8 +50,12 @@ TEST(AnalyticsSdk, WritesOneLinePerEventAtTheEndOfTheFrame) {
               "\n"
               R"({"time":0.0,"event":"ad","action":"clicked","adType":"interstitial","network":"Tab\tNet",)"
               R"("adUnitId":"u"})"
+              "\n"
+              R"({"time":0.0,"event":"ad","action":"clicked","adType":"interstitial","network":"Bad)"
+              "\xef\xbf\xbd"
+              R"(","adUnitId":"u"})"
               "\n");
-    EXPECT_EQ(sdk.eventCount(), 5);
+    EXPECT_EQ(sdk.eventCount(), 6);
 }
 
 }  // namespace

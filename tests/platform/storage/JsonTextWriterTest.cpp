@@ -4,6 +4,7 @@
 #include "platform/storage/JsonTextWriter.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdint>
@@ -105,12 +106,27 @@ TEST(JsonTextWriter, CompactFormAndNonFiniteFloats) {
     EXPECT_EQ(text, R"({"list":[{"x":0.0,"on":true},null,-3],"empty":[]})");
 }
 
-TEST(JsonTextWriter, TextOutsideAsciiIsFlaggedForTheTreePrinter) {
-    for (const char* s : {"caf\xc3\xa9", "bad \xff byte"}) {
+// Well-formed UTF-8 stands as the tree printer leaves it; a broken byte becomes U+FFFD and is flagged
+// for callers that need the tree printer's own mending.
+TEST(JsonTextWriter, WellFormedUtf8StandsAndABrokenByteIsReplacedAndFlagged) {
+    struct Case {
+        std::string in, out;
+        bool exact;
+    } cases[] = {
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x88", "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x88\"", true},
+        {"bad \xff byte", "\"bad \xef\xbf\xbd byte\"", false},
+        {"cut \xe2\x82", "\"cut \xef\xbf\xbd\xef\xbf\xbd\"", false},
+        {"overlong \xc0\xaf", "\"overlong \xef\xbf\xbd\xef\xbf\xbd\"", false},
+        {"surrogate \xed\xa0\x80", "\"surrogate \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\"", false}};
+    for (const Case& c : cases) {
         std::string text;
         JsonTextWriter w(text);
-        w.String(s);
-        EXPECT_FALSE(w.exact()) << s;
+        w.String(c.in);
+        EXPECT_EQ(text, c.out) << c.in;
+        EXPECT_EQ(w.exact(), c.exact) << c.in;
+        if (c.exact) {
+            EXPECT_EQ(text, nlohmann::json(c.in).dump()) << "as the tree printer writes it";
+        }
     }
 }
 
