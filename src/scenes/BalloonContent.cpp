@@ -102,13 +102,13 @@ struct BaloonLook {
 };
 
 // One look per balloon level: round, long, heart, star, big, and a crown-topped gold one.
-std::vector<Ref<MeshRenderer>> BuildLooks(SceneObject& body) {
+PooledVector<Ref<MeshRenderer>> BuildLooks(SceneObject& body) {
     static const Mesh heart = Mesh::Extrude(HeartOutline(), 0.7f);
     static const Mesh star = Mesh::Extrude(StarOutline(5, 0.5f), 0.6f);
     static const Mesh sphere = Mesh::Sphere(28, 18);
     static const Mesh gem = Mesh::Extrude(StarOutline(8, 0.78f), 0.9f);
     const float s = kLookSize;
-    std::vector<Ref<MeshRenderer>> looks;
+    PooledVector<Ref<MeshRenderer>> looks;
     looks.emplace_back(Shape(body, "Round", sphere, Color(0.93f, 0.22f, 0.3f), {}, {s, s * 1.1f, s}));
     looks.emplace_back(Shape(body, "Long", sphere, Color(0.2f, 0.55f, 0.95f), {0, 0.05f, 0},
                              {s * 0.7f, s * 1.5f, s * 0.7f}));
@@ -269,10 +269,10 @@ WorkerController* BuildWorkerLevel(SceneObject& root, int level, WorkerMergeCont
     return controller;
 }
 
-ParticleBurst* Sparkles(SceneObject& parent, const std::string& name, Vector3 at, std::vector<Color> colors,
-                        int count) {
+ParticleBurst* Sparkles(SceneObject& parent, const std::string& name, Vector3 at,
+                        std::initializer_list<Color> colors, int count) {
     auto* ps = Child(parent, name, at)->AddComponent<ParticleBurst>();
-    ps->colors = std::move(colors);
+    ps->colors.assign(colors.begin(), colors.end());
     ps->emitCount = count;
     ps->startSpeedMin = 1.5f;
     ps->startSpeedMax = 3.f;

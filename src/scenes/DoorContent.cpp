@@ -115,8 +115,9 @@ ConfigurableJoint* Hold(SceneObject& piece, Rigidbody* above, Vector3 anchor) {
 }
 
 // Links from the slab's top edge upward; rings alternate face-on and edge-on and overlap.
-std::vector<Ref<SceneObject>> BuildChain(SceneObject& topPiece, const std::string& side, float x, int links) {
-    std::vector<Ref<SceneObject>> out;
+PooledVector<Ref<SceneObject>> BuildChain(SceneObject& topPiece, const std::string& side, float x,
+                                          int links) {
+    PooledVector<Ref<SceneObject>> out;
     const Mesh ring = Mesh::Torus(0.12f, 0.035f, 20, 10);
     const float pitch = 0.26f, start = kPieceHeight / 2 + 0.12f;
     Shape(topPiece, "Eye" + side, Mesh::Box(), Lit(kRivet), {x, kPieceHeight / 2 + 0.02f, 0},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/BehaviourPool.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/Collider.h"
@@ -23,9 +24,9 @@ public:
     static constexpr int kDoorLayer = 10;
     static constexpr int kBaloonLayer = 11;
 
-    std::vector<platform::Ref<platform::Collider>> goParts;  // the soft-body parts in chain order
-    std::vector<platform::Ref<platform::Rigidbody>> rbBaloons;
-    std::vector<platform::Ref<platform::MeshRenderer>> baloonTrMeshs;
+    platform::PooledVector<platform::Ref<platform::Collider>> goParts;  // the soft-body parts in chain order
+    platform::PooledVector<platform::Ref<platform::Rigidbody>> rbBaloons;
+    platform::PooledVector<platform::Ref<platform::MeshRenderer>> baloonTrMeshs;
     platform::Ref<platform::SceneObject> mainObject;
     int baloonIndex = 0;  // the damage it deals
     bool onceTrigger = false;
@@ -34,10 +35,10 @@ public:
     // A balloon that rises past this height is removed (while no door stops it).
     float removeAboveHeight = std::numeric_limits<float>::infinity();
     bool burstOnHit = false;  // pops on the hit rather than staying against the door
-    float ceilingHeight = std::numeric_limits<float>::infinity();  // rises no higher (no door up)
-    platform::Ref<platform::ParticleBurst> popBurst;               // played where it pops
-    std::vector<platform::Ref<platform::SceneObject>> popHides;    // what vanishes at the pop
-    float popSeconds = 0.8f;                                       // the pop plays, then it goes
+    float ceilingHeight = std::numeric_limits<float>::infinity();           // rises no higher (no door up)
+    platform::Ref<platform::ParticleBurst> popBurst;                        // played where it pops
+    platform::PooledVector<platform::Ref<platform::SceneObject>> popHides;  // what vanishes at the pop
+    float popSeconds = 0.8f;                                                // the pop plays, then it goes
 
     bool popped() const { return popped_; }
     // The balloon bursts where it is: its looks and colliders go, the pop plays, then it is removed.

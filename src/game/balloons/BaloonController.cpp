@@ -10,7 +10,7 @@
 
 namespace Game::Scripts {
 
-void BaloonController::SelectShape(const std::vector<platform::Ref<platform::MeshRenderer>>& looks) {
+void BaloonController::SelectShape(std::span<const platform::Ref<platform::MeshRenderer>> looks) {
     for (auto& look : looks)
         if (platform::MeshRenderer* r = look.Get()) r->SetVisible(false);
     if (looks.empty()) return;

@@ -2,6 +2,7 @@
 // written by the spawner, and it names the flying balloon that replaces it at the cut.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -16,7 +17,8 @@ namespace Game::Scripts {
 class BaloonController : public platform::Behaviour {
 public:
     platform::Ref<platform::SceneObject> baloonTr;  // the body; its parent is destroyed at the cut
-    std::vector<platform::Ref<platform::MeshRenderer>> baloonTrMeshs;  // one look per balloon level
+    platform::PooledVector<platform::Ref<platform::MeshRenderer>>
+        baloonTrMeshs;  // one look per balloon level
     std::vector<platform::Ref<platform::Rigidbody>> choosenBaloonRbs;
     platform::Template choosenBaloonRig;
     platform::Ref<platform::TextMesh3D> choosenText;
@@ -25,7 +27,7 @@ public:
     void ConffetiBlast();
 
     // Shows the look of the stored balloon level ("BaloonIndex"); the last one past the end.
-    static void SelectShape(const std::vector<platform::Ref<platform::MeshRenderer>>& looks);
+    static void SelectShape(std::span<const platform::Ref<platform::MeshRenderer>> looks);
 
 protected:
     void OnActivate() override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/BehaviourPool.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 
@@ -11,8 +12,8 @@ namespace Game::Scripts {
 
 class HoseAnimatorController : public platform::Behaviour {
 public:
-    std::vector<platform::Ref<platform::SceneObject>> hoseBones;  // pump to balloon, in order
-    int pulses = 0;                                               // pulses started so far
+    platform::PooledVector<platform::Ref<platform::SceneObject>> hoseBones;  // pump to balloon, in order
+    int pulses = 0;                                                          // pulses started so far
 
     HoseAnimatorController();
 

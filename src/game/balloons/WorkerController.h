@@ -6,6 +6,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/BehaviourPool.h"
 #include "platform/core/Ref.h"
 #include "platform/tween/Tween.h"
 
@@ -15,7 +16,7 @@ class HoseAnimatorController;
 
 class WorkerController : public platform::Behaviour {
 public:
-    std::vector<platform::Ref<platform::Animator>> animators;
+    platform::PooledVector<platform::Ref<platform::Animator>> animators;
     platform::Ref<HoseAnimatorController> hoseAnimatorController;
     platform::Ref<platform::SceneObject> hoseObject;
     platform::Ref<platform::SceneObject> pumpTr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/BehaviourPool.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 
@@ -14,9 +15,9 @@ class WorkerController;
 class WorkerMergeController : public platform::Behaviour {
 public:
     int mergeIndex = 0;
-    std::vector<platform::Ref<platform::SceneObject>> mergeWorkerLevels;
-    std::vector<platform::Ref<WorkerController>> workerControllers;
-    std::vector<int> mergePoints;
+    platform::PooledVector<platform::Ref<platform::SceneObject>> mergeWorkerLevels;
+    platform::PooledVector<platform::Ref<WorkerController>> workerControllers;
+    platform::PooledVector<int> mergePoints;
     int mergePoint = 0;
 
     void MergeCreate(int mergeLevel);

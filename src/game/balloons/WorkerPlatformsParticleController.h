@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/BehaviourPool.h"
 #include "platform/core/Ref.h"
 #include "platform/render/ParticleBurst.h"
 
@@ -13,7 +14,7 @@ namespace Game::Scripts {
 class WorkerPlatformsParticleController : public platform::Behaviour {
 public:
     platform::Ref<platform::SceneObject> lookAtObject;
-    std::vector<platform::Ref<platform::ParticleBurst>> psLevelUp;
+    platform::PooledVector<platform::Ref<platform::ParticleBurst>> psLevelUp;
     bool isNotlocket = true;
     platform::Ref<platform::SceneObject> cameraMain;
 

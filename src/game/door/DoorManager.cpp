@@ -3,6 +3,7 @@
 #include "game/door/DoorManager.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "framework/managers/FeedbackManager.h"
@@ -25,7 +26,7 @@ using platform::PlayerPrefs;
 
 namespace {
 
-void Release(const std::vector<platform::Ref<platform::Rigidbody>>& bodies) {
+void Release(std::span<const platform::Ref<platform::Rigidbody>> bodies) {
     for (auto& b : bodies)
         if (auto* rb = b.Get()) rb->SetKinematic(false);
 }

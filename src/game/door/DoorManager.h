@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/BehaviourPool.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
@@ -24,17 +25,20 @@ public:
     static constexpr int kDoorLayer = 10;
 
     platform::Ref<platform::TextMesh3D> textDoorHealth;
-    std::vector<platform::Ref<platform::Rigidbody>> firstImpactRbs;  // released once the left chain stands
-    std::vector<platform::Ref<platform::ConfigurableJoint>> configurableJoints;  // go slack at the break
-    std::vector<platform::Ref<platform::Rigidbody>> breakingRb;                  // released at the break
-    std::vector<platform::Ref<platform::Rigidbody>> allConfigurableRb;           // released 2 s after it
-    std::vector<platform::Ref<platform::ConfigurableJoint>> breakingCj;          // removed at the break
-    std::vector<platform::Ref<platform::SceneObject>> chainRightTransforms;      // links in growing order
-    std::vector<platform::Ref<platform::SceneObject>> chainLeftTransforms;
+    platform::PooledVector<platform::Ref<platform::Rigidbody>>
+        firstImpactRbs;  // released once the left chain stands
+    platform::PooledVector<platform::Ref<platform::ConfigurableJoint>>
+        configurableJoints;                                                         // go slack at the break
+    platform::PooledVector<platform::Ref<platform::Rigidbody>> breakingRb;          // released at the break
+    platform::PooledVector<platform::Ref<platform::Rigidbody>> allConfigurableRb;   // released 2 s after it
+    platform::PooledVector<platform::Ref<platform::ConfigurableJoint>> breakingCj;  // removed at the break
+    platform::PooledVector<platform::Ref<platform::SceneObject>>
+        chainRightTransforms;  // links in growing order
+    platform::PooledVector<platform::Ref<platform::SceneObject>> chainLeftTransforms;
     platform::Ref<platform::SceneObject> goldObject;
     platform::Ref<platform::SceneObject> trGoldSpawn;
     platform::Ref<platform::SceneObject> lockObject;
-    std::vector<platform::Ref<platform::SceneObject>> goldSpawns;
+    platform::PooledVector<platform::Ref<platform::SceneObject>> goldSpawns;
     int goldNumber = 0;
     int doorHealth = 100;
     bool doorIsDie = false;
@@ -60,7 +64,7 @@ private:
     int GoldInPlay() const;
 
     bool standing_ = false;  // its first frame has run: hits count from then on
-    std::vector<platform::Ref<GoldController>> pouredGold_;  // this door's coins, in pouring order
+    platform::PooledVector<platform::Ref<GoldController>> pouredGold_;  // this door's coins, in pouring order
     platform::RoutineHandle goldRoutine_;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/BehaviourPool.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/Mesh.h"
@@ -25,9 +26,10 @@ public:
     static constexpr int kPileLayer = 14;  // held in the pile behind the door
     static constexpr int kFreeLayer = 12;  // falls free of everything
 
-    std::vector<platform::Ref<platform::SceneObject>> visualObjects;  // alternative looks; one is shown
-    platform::Ref<platform::MeshRenderer> meshRenderer;               // the chosen look's renderer
-    platform::Mesh meshFilter;                                        // the chosen look's mesh
+    platform::PooledVector<platform::Ref<platform::SceneObject>>
+        visualObjects;                                   // alternative looks; one is shown
+    platform::Ref<platform::MeshRenderer> meshRenderer;  // the chosen look's renderer
+    platform::Mesh meshFilter;                           // the chosen look's mesh
     platform::Ref<platform::Collider> col;
     platform::Ref<platform::Rigidbody> rb;
     float gravityMultiplier = 1;

@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/BehaviourPool.h"
 #include "platform/core/Ref.h"
 
 namespace Game::Scripts {
 
 class LockController : public platform::Behaviour {
 public:
-    std::vector<platform::Ref<platform::SceneObject>> brokenPieces;  // hidden until the break
-    platform::Ref<platform::SceneObject> lockHimself;                // the intact lock
+    platform::PooledVector<platform::Ref<platform::SceneObject>> brokenPieces;  // hidden until the break
+    platform::Ref<platform::SceneObject> lockHimself;                           // the intact lock
 
     void OnLevelFinishBefore();
 

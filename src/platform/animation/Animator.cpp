@@ -461,7 +461,7 @@ void Animator::ConsumeTriggers(const AnimatorController::Transition& t) {
 
 // ---- pose ----------------------------------------------------------------------------------
 
-void Animator::Sample(const Playback& p, std::vector<Vector4>& pose, std::vector<uint8_t>& has) const {
+void Animator::Sample(const Playback& p, PooledVector<Vector4>& pose, PooledVector<uint8_t>& has) const {
     std::fill(has.begin(), has.end(), 0);
     const auto& state = controller_->states()[p.state];
     if (!state.clip) return;

@@ -10,6 +10,7 @@
 
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/BehaviourPool.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
 
@@ -100,7 +101,7 @@ private:
     const AnimatorController::Transition* FindTransition(const Advance& a, double& exitAt) const;
     bool ConditionsHold(const AnimatorController::Transition& t) const;
     void ConsumeTriggers(const AnimatorController::Transition& t);
-    void Sample(const Playback& p, std::vector<Vector4>& pose, std::vector<uint8_t>& has) const;
+    void Sample(const Playback& p, PooledVector<Vector4>& pose, PooledVector<uint8_t>& has) const;
     Vector4 ReadTarget(size_t binding) const;
     void WriteTarget(size_t binding, Vector4 v);
     void TakeSnapshot();
@@ -113,14 +114,14 @@ private:
     std::shared_ptr<const AnimatorController> controller_;
     uint32_t boundVersion_ = 0;
     bool bound_ = false;
-    std::vector<float> values_;      // per parameter
-    std::vector<float> velocities_;  // damped SetFloat state, per parameter
-    std::vector<CustomBinding> customBindings_;
-    std::vector<Target> targets_;    // per controller binding
-    std::vector<size_t> eventBase_;  // per state, its first entry in receivers_
-    std::vector<Receiver> receivers_;
-    std::vector<Vector4> pose_, fromPose_, snapshot_;
-    std::vector<uint8_t> has_, fromHas_, snapshotHas_;
+    PooledVector<float> values_;      // per parameter
+    PooledVector<float> velocities_;  // damped SetFloat state, per parameter
+    PooledVector<CustomBinding> customBindings_;
+    PooledVector<Target> targets_;    // per controller binding
+    PooledVector<size_t> eventBase_;  // per state, its first entry in receivers_
+    PooledVector<Receiver> receivers_;
+    PooledVector<Vector4> pose_, fromPose_, snapshot_;
+    PooledVector<uint8_t> has_, fromHas_, snapshotHas_;
     Playback current_, previous_;
     bool fading_ = false;
     float fadeDuration_ = 0, fadeElapsed_ = 0;

@@ -46,12 +46,15 @@ bool Behaviour::IsInvoking(std::string_view method) const { return world().HasIn
 bool Behaviour::IsInvoking() const { return world().HasInvoke(this, {}, true); }
 
 void Behaviour::PublishMethod(std::string name, std::function<void()> fn) {
+    // Pooled: behaviours publish theirs when made, and many are made in play.
+    auto shared =
+        std::allocate_shared<std::function<void()>>(PoolAllocator<std::function<void()>>(), std::move(fn));
     for (auto& m : methods_)
         if (m.name == name) {
-            m.fn = std::make_shared<std::function<void()>>(std::move(fn));
+            m.fn = std::move(shared);
             return;
         }
-    methods_.push_back({std::move(name), std::make_shared<std::function<void()>>(std::move(fn))});
+    methods_.push_back({std::move(name), std::move(shared)});
 }
 
 bool Behaviour::HasMethod(std::string_view method) const {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/BehaviourPool.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -131,7 +132,7 @@ private:
     uint32_t tickMask_ = 0;
     SceneObject* owner_ = nullptr;
     int tickSlot_[3] = {-1, -1, -1};
-    std::vector<Method> methods_;
+    PooledVector<Method> methods_;
 };
 
 }  // namespace platform

@@ -31,5 +31,8 @@ struct PoolAllocator {
 
 template <class T>
 using PooledList = std::vector<std::unique_ptr<T>, PoolAllocator<std::unique_ptr<T>>>;
+// A behaviour's own list: made and dropped with scene objects in play, it reuses pooled memory.
+template <class T>
+using PooledVector = std::vector<T, PoolAllocator<T>>;
 
 }  // namespace platform

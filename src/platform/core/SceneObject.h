@@ -57,6 +57,9 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // The same, appended to `out`.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;
     // Depth first, this object first. Inactive objects only when includeInactive.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
@@ -149,10 +152,15 @@ T* SceneObject::GetComponent() const {
 template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
+    GetComponents(out);
+    return out;
+}
+
+template <class T>
+void SceneObject::GetComponents(std::vector<T*>& out) const {
     for (auto& b : behaviours_)
         if (!b->destroyed_)
             if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
-    return out;
 }
 
 template <class T>

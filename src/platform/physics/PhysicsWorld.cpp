@@ -2,10 +2,14 @@
 // Bodies, joints, contact reports and queries each have their own file in internal/, beside the record.
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/physics/internal/BulletHeap.h"
 #include "platform/physics/internal/PhysicsWorldImpl.h"
 
 namespace platform {
 using namespace bullet;
+
+// Before any world is made, so that Bullet's memory comes from its free lists from the start.
+[[maybe_unused]] static const bool kBulletHeap = BulletHeap::Install();
 
 PhysicsWorld::Impl::Impl(World& w, PhysicsSettings& s) : world(w), settings(s) {
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/BehaviourPool.h"
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
@@ -37,7 +38,7 @@ public:
     float drag = 0.8f;  // velocity lost per second, as a fraction
     float startSizeMin = 0.08f, startSizeMax = 0.14f;
     float spinSpeedMax = 540;  // degrees per second
-    std::vector<Color> colors{Color::White()};
+    PooledVector<Color> colors{Color::White()};
     ParticleShape shape = ParticleShape::Quad;
     bool shrinkAtEnd = true;  // sizes ease to 0 over the last third of a life
     bool loop = false;
@@ -65,7 +66,7 @@ public:
 
 private:
     void Emit();
-    std::vector<Particle> pool_;
+    PooledVector<Particle> pool_;
     size_t count_ = 0;
     bool emitting_ = false;
     float sinceBurst_ = 0;

@@ -19,6 +19,9 @@ namespace {
 
 constexpr double kEps = 1e-5;  // frame times summed in float land a hair short of round ends
 constexpr int kMaxLoopsPerAdvance = 10000;
+// Least room of a shake's or a sequence's buffer, so that kept buffers fit the next user as a rule.
+constexpr size_t kShakePoints = 16;
+constexpr size_t kSequenceEntries = 8;
 
 // Worlds with a tween system, by id; ids are never reused, so a handle outliving its world
 // finds nothing.
@@ -437,6 +440,8 @@ void TweenCore::Capture(uint32_t slot) {
         const int n = std::max(2, static_cast<int>(std::lround(r.param * r.duration)));
         if (x.path.capacity() == 0) x.path = SpareVector(sparePaths_);
         x.path.clear();
+        // Room for a common shake at least, so that every kept buffer fits the next one.
+        x.path.reserve(std::max<size_t>(static_cast<size_t>(n) + 1, kShakePoints));
         Vector3 dir = RandomDirection();
         for (int i = 0; i < n; ++i) {
             const float fade = fadeOut ? static_cast<float>(n - i) / static_cast<float>(n) : 1.f;
@@ -753,7 +758,10 @@ void TweenCore::Add(uint32_t sequence, const Tween& child, Place place, double a
     }
     x.lastStart = e.start;
     s.duration = std::max(s.duration, static_cast<float>(e.start + span));
-    if (x.children.capacity() == 0) x.children = SpareVector(spareChildren_);
+    if (x.children.capacity() == 0) {
+        x.children = SpareVector(spareChildren_);
+        x.children.reserve(kSequenceEntries);
+    }
     if (place == Place::Prepend)
         x.children.insert(x.children.begin(), std::move(e));
     else
@@ -775,7 +783,10 @@ void TweenCore::AddCallback(uint32_t sequence, double at, std::function<void()> 
     e.callback = std::move(fn);
     Hot(sequence).duration = std::max(Hot(sequence).duration, static_cast<float>(e.start));
     TweenExtra& x = Cold(sequence);
-    if (x.children.capacity() == 0) x.children = SpareVector(spareChildren_);
+    if (x.children.capacity() == 0) {
+        x.children = SpareVector(spareChildren_);
+        x.children.reserve(kSequenceEntries);
+    }
     x.children.push_back(std::move(e));
 }
 

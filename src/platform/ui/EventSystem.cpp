@@ -76,11 +76,21 @@ void EventSystem::SetSelectedGameObject(SceneObject* obj) {
     SceneObject* old = selected_.Get();
     if (old == obj) return;
     selected_ = obj;
-    if (old)
-        for (Selectable* s : old->GetComponents<Selectable>()) s->OnDeselect();
+    // The kept list is taken for the call: a handler that selects again gets its own.
+    std::vector<Selectable*> list = std::move(selectables_);
+    if (old) {
+        list.clear();
+        old->GetComponents(list);
+        for (Selectable* s : list) s->OnDeselect();
+    }
     // A deselect handler may have selected something else meanwhile.
-    if (obj && selected_.Get() == obj)
-        for (Selectable* s : obj->GetComponents<Selectable>()) s->OnSelect();
+    if (obj && selected_.Get() == obj) {
+        list.clear();
+        obj->GetComponents(list);
+        for (Selectable* s : list) s->OnSelect();
+    }
+    list.clear();
+    selectables_ = std::move(list);
 }
 
 bool EventSystem::IsPointerOverGameObject() const {

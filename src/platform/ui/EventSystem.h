@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class Selectable;
+
 class InputSystem;
 class UiSystem;
 
@@ -54,6 +56,7 @@ private:
     Ref<SceneObject> hover_, press_, drag_, selected_;
     bool dragThreshold_ = true;
     std::vector<Ref<SceneObject>> hoverChain_;
+    std::vector<Selectable*> selectables_;  // SetSelectedGameObject's list, kept between presses
 };
 
 }  // namespace platform

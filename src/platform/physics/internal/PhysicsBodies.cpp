@@ -600,7 +600,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         r.placed = false;
         r.body = -1;
     }
-    b = Impl::BodyRec{};
+    b.Reset();
     m.freeBodies.push_back(slot);
     --m.liveBodies;
     rb.slot_ = -1;

@@ -165,6 +165,19 @@ struct PhysicsWorld::Impl {
         Vector3 movePosition;
         Quaternion moveRotation;
         btVector3 preVelocity{0, 0, 0};
+
+        // A slot made free or taken again keeps its lists' memory for the next body.
+        void Reset() {
+            auto keptSolids = std::move(solids), keptTriggers = std::move(triggers);
+            auto keptVersions = std::move(partVersions);
+            *this = BodyRec{};
+            keptSolids.clear();
+            keptTriggers.clear();
+            keptVersions.clear();
+            solids = std::move(keptSolids);
+            triggers = std::move(keptTriggers);
+            partVersions = std::move(keptVersions);
+        }
     };
 
     struct JointRec {
@@ -253,7 +266,11 @@ struct PhysicsWorld::Impl {
         if (!free.empty()) {
             int s = free.back();
             free.pop_back();
-            v[static_cast<size_t>(s)] = T{};
+            T& t = v[static_cast<size_t>(s)];
+            if constexpr (requires { t.Reset(); })
+                t.Reset();
+            else
+                t = T{};
             return s;
         }
         v.emplace_back();
