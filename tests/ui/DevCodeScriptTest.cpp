@@ -34,8 +34,19 @@ TEST(DevCodeScript, TheStoredCodeOpensTheHomePageAndNothingTypedIsLogged) {
     ASSERT_EQ(game.exitCode, 0) << game.out;
     EXPECT_NE(game.out.find("\"developerPanel\":\"home\""), std::string::npos) << game.out;
     EXPECT_NE(game.out.find("\"timeScale\":0.0"), std::string::npos) << game.out;
-    EXPECT_EQ(game.out.find("432187"), std::string::npos);
-    EXPECT_EQ(game.out.find("123"), std::string::npos);  // the wrong code
+    // Frame times are printed too, and a time may happen to read ...123...: they are left out here.
+    std::string out = game.out;
+    if (size_t at = out.find("\"frameMs\":"); at != std::string::npos) {
+        size_t end = out.find('{', at);
+        for (int depth = 0; end < out.size(); ++end) {
+            depth += out[end] == '{';
+            depth -= out[end] == '}';
+            if (depth == 0) break;
+        }
+        out.erase(at, end + 1 - at);
+    }
+    EXPECT_EQ(out.find("432187"), std::string::npos) << out;
+    EXPECT_EQ(out.find("123"), std::string::npos) << out;  // the wrong code
 }
 
 TEST(DevCodeScript, MismatchedEntriesStoreNothing) {
