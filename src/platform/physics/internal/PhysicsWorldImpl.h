@@ -111,6 +111,32 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
         }
     }
 
+    // A sleeping body does not move this step and nothing reads its predicted pose before it
+    // wakes, which writes a new one: only damping (of what is normally no velocity) stays.
+    void predictUnconstraintMotion(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject()) continue;
+            body->applyDamping(dt);
+            if (body->isActive()) body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+        }
+    }
+
+    // Predictive contacts exist only for continuous collision; without a body that asks for it
+    // the pass would predict every awake body's pose once more for nothing.
+    void createPredictiveContacts(btScalar dt) override {
+        bool continuous = false;
+        if (getDispatchInfo().m_useContinuous)
+            for (int i = 0; i < m_nonStaticRigidBodies.size() && !continuous; ++i)
+                continuous = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0;
+        if (continuous) {
+            btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+            return;
+        }
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.f);
+    }
+
     // Brings the bounds of such bodies on `layerMask` up to date, for a ray or an overlap test.
     void RefreshUntouchable(uint32_t layerMask) {
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
