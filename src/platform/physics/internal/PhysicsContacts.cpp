@@ -27,6 +27,24 @@ void PhysicsWorld::Impl::CollectPairs() {
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         if (!o0->isActive() && !o1->isActive()) continue;
+        if (!o0->getCollisionShape()->isCompound() && !o1->getCollisionShape()->isCompound()) {
+            // One collider on each side: every point belongs to the same pair.
+            const int c0 = ColliderOf(o0, -1), c1 = ColliderOf(o1, -1);
+            if (c0 < 0 || c1 < 0 || c0 == c1) continue;
+            Pair& pr = current.emplace_back();
+            pr.key = Key(std::min(c0, c1), std::max(c0, c1));
+            pr.a = std::min(c0, c1);
+            pr.b = std::max(c0, c1);
+            pr.minDistance = m->getContactPoint(0).getDistance();
+            pr.impulse = m->getContactPoint(0).getAppliedImpulse();
+            pr.manifold = m;
+            for (int p = 1; p < points; ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                pr.minDistance = std::min(pr.minDistance, pt.getDistance());
+                pr.impulse = std::max(pr.impulse, pt.getAppliedImpulse());
+            }
+            continue;
+        }
         uint64_t last = ~0ull;
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);

@@ -118,7 +118,8 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
             btRigidBody* body = m_nonStaticRigidBodies[i];
             if (body->isStaticOrKinematicObject()) continue;
             body->applyDamping(dt);
-            if (body->isActive()) body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+            if (body->isActive())
+                body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
         }
     }
 
@@ -134,7 +135,8 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
             return;
         }
         releasePredictiveContacts();
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.f);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            m_nonStaticRigidBodies[i]->setHitFraction(1.f);
     }
 
     // Brings the bounds of such bodies on `layerMask` up to date, for a ray or an overlap test.
