@@ -277,7 +277,10 @@ BENCHMARK(BM_PeakResidentTenMinuteAutoplay)->Iterations(1)->Unit(benchmark::kSec
 // (d) Heap allocations per frame in steady play: workers pump, a tap every third of a second, the
 // balloon is cut and flies, the wallet pays. With the bot (range 1) its own looking-around counts too,
 // and with it the purchases, merges, door breaks and advertisements it brings. Every thread counts
-// (the writer thread too). Also: the share of frames that allocated at all, and the most one did.
+// (the writer thread too), and the C heap as well as operator new. Steady: the first three minutes
+// from a fresh save are left out (platforms open, pools and kept buffers grow to their peak); the
+// next two minutes count, with doors broken, workers bought and merged and ads shown in them.
+// Also: the share of frames that allocated at all, and the most one did.
 void BM_AllocationsPerFrame(benchmark::State& state) {
     const bool bot = state.range(0) != 0;
     double perFrame = 0, allocatingShare = 0;
@@ -299,12 +302,12 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
                 most = std::max(most, n);
             }
         };
-        play(60 * 60);  // warm: pools filled, containers at their working sizes
+        play(60 * 180);  // warm: pools filled, containers at their working sizes
         allocating = 0;
         most = 0;
         state.ResumeTiming();
         const uint64_t before = Allocations();
-        const int frames = 60 * 30;
+        const int frames = 60 * 120;
         play(frames);
         perFrame = static_cast<double>(Allocations() - before) / frames;
         allocatingShare = static_cast<double>(allocating) / frames;

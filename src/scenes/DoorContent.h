@@ -10,6 +10,7 @@
 
 #include "game/door/PoolManager.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/BehaviourPool.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 #include "platform/math/Vector3.h"
@@ -53,7 +54,7 @@ protected:
 // (or is gone), so that no empty room hangs in the air after its chains have fallen.
 class VaultBack : public platform::Behaviour {
 public:
-    std::vector<platform::Ref<platform::SceneObject>> pieces;
+    platform::PooledVector<platform::Ref<platform::SceneObject>> pieces;
     float fallenBelow = -1e9f;  // world height: a piece lower than this no longer frames the room
 
 protected:

@@ -25,16 +25,15 @@ public:
     static constexpr int kDoorLayer = 10;
 
     platform::Ref<platform::TextMesh3D> textDoorHealth;
-    platform::PooledVector<platform::Ref<platform::Rigidbody>>
-        firstImpactRbs;  // released once the left chain stands
-    platform::PooledVector<platform::Ref<platform::ConfigurableJoint>>
-        configurableJoints;                                                         // go slack at the break
-    platform::PooledVector<platform::Ref<platform::Rigidbody>> breakingRb;          // released at the break
-    platform::PooledVector<platform::Ref<platform::Rigidbody>> allConfigurableRb;   // released 2 s after it
-    platform::PooledVector<platform::Ref<platform::ConfigurableJoint>> breakingCj;  // removed at the break
-    platform::PooledVector<platform::Ref<platform::SceneObject>>
-        chainRightTransforms;  // links in growing order
-    platform::PooledVector<platform::Ref<platform::SceneObject>> chainLeftTransforms;
+    template <class T>
+    using List = platform::PooledVector<platform::Ref<T>>;
+    List<platform::Rigidbody> firstImpactRbs;              // released once the left chain stands
+    List<platform::ConfigurableJoint> configurableJoints;  // go slack at the break
+    List<platform::Rigidbody> breakingRb;                  // released at the break
+    List<platform::Rigidbody> allConfigurableRb;           // released 2 s after it
+    List<platform::ConfigurableJoint> breakingCj;          // removed at the break
+    List<platform::SceneObject> chainRightTransforms;      // links in growing order
+    List<platform::SceneObject> chainLeftTransforms;
     platform::Ref<platform::SceneObject> goldObject;
     platform::Ref<platform::SceneObject> trGoldSpawn;
     platform::Ref<platform::SceneObject> lockObject;

@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kGrain = 16;      // also the alignment of every block
-constexpr std::size_t kLargest = 1024;  // bigger behaviours use the global heap
+constexpr std::size_t kLargest = 8192;  // bigger blocks use the global heap
 constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr std::size_t kClasses = kLargest / kGrain;
 

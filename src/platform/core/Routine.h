@@ -10,6 +10,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/core/BehaviourPool.h"
+
 namespace platform {
 
 enum class WaitKind : uint8_t { None, GameSeconds, RealSeconds, NextFrame, Until, Routine };
@@ -69,6 +71,10 @@ struct RoutinePromise {
     }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
+
+    // Frames from the behaviour pool: routines start on events all game long.
+    static void* operator new(std::size_t size) { return BehaviourPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BehaviourPool::Free(p, size); }
 };
 
 // Awaitables. Each records its wake condition in the promise and suspends.
