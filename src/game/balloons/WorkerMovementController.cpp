@@ -275,7 +275,7 @@ void WorkerMovementController::FaceSpawner() {
     Vector3 d = spawner->transform().position() - transform().position();
     d.y = 0;
     if (d.SqrMagnitude() < 1e-8f) return;
-    transform().SetRotation(platform::Quaternion::LookRotation(d.Normalized()));
+    transform().SetRotationIfChanged(platform::Quaternion::LookRotation(d.Normalized()));
 }
 
 void WorkerMovementController::OnFrame() {
@@ -287,14 +287,16 @@ void WorkerMovementController::OnFrame() {
         const float f = std::min(1.f, 10.f * platform::Time::deltaTime());
         const Vector3 e = transform().eulerAngles();
         const Vector3 rest{0, 145, 0};
-        transform().SetEulerAngles({e.x + platform::Mathf::DeltaAngle(e.x, rest.x) * f,
-                                    e.y + platform::Mathf::DeltaAngle(e.y, rest.y) * f,
-                                    e.z + platform::Mathf::DeltaAngle(e.z, rest.z) * f});
+        transform().SetRotationIfChanged(
+            platform::Quaternion::Euler(e.x + platform::Mathf::DeltaAngle(e.x, rest.x) * f,
+                                        e.y + platform::Mathf::DeltaAngle(e.y, rest.y) * f,
+                                        e.z + platform::Mathf::DeltaAngle(e.z, rest.z) * f));
         return;
     }
+    // Re-asserted every frame; a worker standing on its platform has many parts to leave untouched.
     const Vector3 to = grid->transform().position();
     const Vector3 here = transform().position();
-    transform().SetPosition({to.x, here.y, to.z});
+    transform().SetPositionIfChanged({to.x, here.y, to.z});
     FaceSpawner();
 }
 

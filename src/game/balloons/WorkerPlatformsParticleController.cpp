@@ -29,8 +29,9 @@ void WorkerPlatformsParticleController::OnFrame() {
     platform::SceneObject* marker = lookAtObject.Get();
     platform::SceneObject* cam = cameraMain.Get();
     if (!marker || !cam) return;
-    marker->transform().LookAt(cam->transform().position());
-    marker->transform().SetEulerAngles({0, cam->transform().eulerAngles().y, 0});
+    // Only the camera's heading counts (a look-at first would be overwritten); unchanged most frames.
+    marker->transform().SetRotationIfChanged(
+        platform::Quaternion::Euler(0, cam->transform().eulerAngles().y, 0));
 }
 
 void WorkerPlatformsParticleController::OnSpeedUpPowerIsActive(bool isActive) {

@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -26,6 +27,7 @@ void NotifyChildrenChanged(SceneObject* o) {
 
 void Transform::Touch() {
     ++version_;
+    worldValid_ = false;
     for (auto& c : owner_->children_) c->transform_.Touch();
 }
 
@@ -44,29 +46,31 @@ void Transform::SetLocalScale(Vector3 s) {
 
 Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
 
-Vector3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
-}
-
-Quaternion Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
-}
-
-Vector3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? Vector3::Scale(p->lossyScale(), localScale_) : localScale_;
+void Transform::RefreshWorld() const {
+    // The same operations in the same order as working each value out from the chain afresh,
+    // so a kept value is bit for bit the fresh one.
+    if (const Transform* p = parent()) {
+        const Placement& up = p->Placed();
+        world_.rotation = up.rotation * localRotation_;
+        world_.scale = Vector3::Scale(up.scale, localScale_);
+        world_.position =
+            up.rotation * Vector3::Scale(localPosition_, up.scale) + Vector3::Zero() + up.position;
+    } else {
+        world_ = {localPosition_, localRotation_, localScale_};
+    }
+    worldValid_ = true;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 v = rotation() * Vector3::Scale(local, lossyScale()) + Vector3::Zero();
-    return v + position();
+    const Placement& w = Placed();
+    Vector3 v = w.rotation * Vector3::Scale(local, w.scale) + Vector3::Zero();
+    return v + w.position;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 s = lossyScale();
-    Vector3 v = Quaternion::Inverse(rotation()) * (world - position());
+    const Placement& w = Placed();
+    Vector3 s = w.scale;
+    Vector3 v = Quaternion::Inverse(w.rotation) * (world - w.position);
     auto div = [](float a, float b) { return b != 0.f ? a / b : 0.f; };
     return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
 }
@@ -79,6 +83,25 @@ void Transform::SetPosition(Vector3 p) {
 void Transform::SetRotation(Quaternion q) {
     const Transform* par = parent();
     SetLocalRotation(par ? Quaternion::Inverse(par->rotation()) * q : q);
+}
+
+namespace {
+bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(Quaternion a, Quaternion b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
+void Transform::SetPositionIfChanged(Vector3 p) {
+    const Transform* par = parent();
+    const Vector3 local = par ? par->InverseTransformPoint(p) : p;
+    if (!SameBits(local, localPosition_)) SetLocalPosition(local);
+}
+
+void Transform::SetRotationIfChanged(Quaternion q) {
+    const Transform* par = parent();
+    const Quaternion local = (par ? Quaternion::Inverse(par->rotation()) * q : q).Normalized();
+    if (SameBits(local, localRotation_)) return;
+    localRotation_ = local;
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {

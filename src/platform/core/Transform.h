@@ -1,5 +1,6 @@
 // Placement of a scene object: local position, rotation and scale under its parent.
-// World values are derived on demand from the parent chain.
+// World values are derived from the parent chain when first asked for after a change and kept
+// until the next change here or above.
 #pragma once
 
 #include <string_view>
@@ -28,12 +29,17 @@ public:
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    Vector3 position() const;
-    Quaternion rotation() const;
-    Vector3 lossyScale() const;
+    Vector3 position() const { return Placed().position; }
+    Quaternion rotation() const { return Placed().rotation; }
+    Vector3 lossyScale() const { return Placed().scale; }
     void SetPosition(Vector3 p);
     void SetRotation(Quaternion q);
     void SetPositionAndRotation(Vector3 p, Quaternion q);
+    // As SetPosition / SetRotation, but a value that leaves the local placement bit for bit as it
+    // is changes nothing and bumps no version: for scripts that re-assert a placement every frame
+    // on objects with many parts. Not for bodies: physics takes a bump as a move and wakes them.
+    void SetPositionIfChanged(Vector3 p);
+    void SetRotationIfChanged(Quaternion q);
     Vector3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
 
@@ -67,6 +73,18 @@ public:
     uint32_t version() const { return version_; }
 
 private:
+    friend class World;
+
+    struct Placement {
+        Vector3 position{};
+        Quaternion rotation{};
+        Vector3 scale{1, 1, 1};
+    };
+    const Placement& Placed() const {
+        if (!worldValid_) RefreshWorld();
+        return world_;
+    }
+    void RefreshWorld() const;
     void Touch();
 
     SceneObject* owner_;
@@ -74,6 +92,9 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     uint32_t version_ = 0;
+    // Valid only while nothing here or above changed: Touch clears it down the subtree.
+    mutable bool worldValid_ = false;
+    mutable Placement world_;
 };
 
 }  // namespace platform

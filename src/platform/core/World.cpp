@@ -124,6 +124,7 @@ void World::AttachToParent(std::unique_ptr<SceneObject> obj, SceneObject* parent
     Scene* target = parent ? parent->scene_ : (scene ? scene : &activeScene());
     auto setScene = [&](auto& self, SceneObject* o) -> void {
         o->scene_ = target;
+        o->transform_.worldValid_ = false;  // placed under a new parent from here on
         for (auto& c : o->children_) self(self, c.get());
     };
     setScene(setScene, raw);
