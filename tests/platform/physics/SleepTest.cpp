@@ -1,6 +1,6 @@
 // Sleep: steady accelerations that let a body rest, kinematic bodies that sleep while they stand
-// still, a settled pile that falls asleep, contacts that stand while both sides sleep, and the
-// moved report that only awake bodies raise.
+// still, a settled pile that falls asleep, contacts and trigger overlaps that stand while both
+// sides sleep, and the moved report that only awake bodies raise.
 #include <gtest/gtest.h>
 
 #include "PhysicsScene.h"
@@ -136,6 +136,49 @@ TEST(Sleep, ContactsStandWhileBothSidesSleep) {
     EXPECT_EQ(log, (std::vector<std::string>{"ball enter zone", "ball hit ground", "ball exit zone"}));
     (void)ground;
 }
+
+struct StayCount : Behaviour {
+    int stays = 0, exits = 0;
+    void OnTriggerStay(Collider&) override { ++stays; }
+    void OnTriggerExit(Collider&) override { ++exits; }
+};
+
+// A trigger overlap of a sleeping body lasts, and says so every step, whether or not something
+// else in the world is awake and touching; it ends once the body leaves.
+class SleepingInATrigger : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SleepingInATrigger, HearsAStayEveryStep) {
+    World world(StepFrames());
+    Ground(world);
+    SceneObject* zone = Crate(world, "zone", {0, 0.5f, 0}, {3, 1, 3}, false);
+    zone->GetComponent<BoxCollider>()->SetTrigger(true);
+    SceneObject* ball = Ball(world, "ball", {0, 1, 0});
+    auto* count = ball->AddComponent<StayCount>();
+    world.StepSeconds(4);
+    ASSERT_TRUE(Body(ball)->IsSleeping());
+    Rigidbody* other = nullptr;
+    if (GetParam()) {
+        // Rolling on the ground far off: awake, with a touching pair of its own.
+        other = Body(Ball(world, "other", {8, 0.5f, 0}));
+        other->SetAngularDrag(0);
+        world.Step(2);
+        other->SetVelocity({0, 0, 1});
+    }
+    const int before = count->stays;
+    world.Step(25);
+    ASSERT_TRUE(Body(ball)->IsSleeping());
+    if (other) {
+        ASSERT_FALSE(other->IsSleeping());
+    }
+    EXPECT_EQ(count->stays, before + 25);
+    EXPECT_EQ(count->exits, 0);
+    Body(ball)->MovePosition({10, 0.5f, -5});
+    world.Step(2);
+    EXPECT_EQ(count->exits, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sleep, SleepingInATrigger, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithAnAwakePair" : "Alone"; });
 
 // The moved report: raised after each step for an awake body, silent once it sleeps.
 TEST(Sleep, OnlyAwakeBodiesReportMoves) {

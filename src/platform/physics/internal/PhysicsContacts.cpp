@@ -5,20 +5,9 @@
 namespace platform {
 using namespace bullet;
 
-bool PhysicsWorld::Impl::Awake(int slot) {
-    const ColliderRec& r = C(slot);
-    const btCollisionObject* o = r.object ? r.object.get() : r.body >= 0 ? B(r.body).body.get() : nullptr;
-    return !o || o->isActive();
-}
-
 void PhysicsWorld::Impl::CollectPairs() {
+    // Only pairs with an awake side: those of two sleepers stand as they were (DiffPairs).
     current.clear();
-    // Bullet leaves a manifold between two sleeping objects as it was: its pairs stand unchanged.
-    for (const Pair& p : pairs)
-        if (!Awake(p.a) && !Awake(p.b)) {
-            current.push_back(p);
-            current.back().manifold = nullptr;
-        }
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -103,12 +92,36 @@ void PhysicsWorld::Impl::FillCollision(ContactEvent& ev, const Pair& p) {
 }
 
 void PhysicsWorld::Impl::DiffPairs() {
-    next.clear();
     events.clear();
+    if (current.empty()) {
+        // Nothing awake touches: the pairs of two sleepers stay where they are, the rest end.
+        size_t w = 0;
+        for (size_t r = 0; r < pairs.size(); ++r) {
+            Pair& p = pairs[r];
+            if (Awake(p.a) || Awake(p.b)) {
+                if (p.trigger && p.notified) PushEvent(EventKind::TriggerExit, p);
+                continue;
+            }
+            p.manifold = nullptr;
+            if (p.trigger && p.notified) PushEvent(EventKind::TriggerStay, p);
+            if (w != r) pairs[w] = p;
+            ++w;
+        }
+        pairs.resize(w);
+        return;
+    }
+    next.clear();
     size_t i = 0, k = 0;
     while (i < pairs.size() || k < current.size()) {
         if (k == current.size() || (i < pairs.size() && pairs[i].key < current[k].key)) {
             const Pair& gone = pairs[i++];
+            if (!Awake(gone.a) && !Awake(gone.b)) {
+                // Bullet leaves a manifold between two sleeping objects as it was: the pair stands.
+                next.push_back(gone);
+                next.back().manifold = nullptr;
+                if (gone.trigger && gone.notified) PushEvent(EventKind::TriggerStay, gone);
+                continue;
+            }
             if (gone.trigger && gone.notified) PushEvent(EventKind::TriggerExit, gone);
         } else if (i == pairs.size() || current[k].key < pairs[i].key) {
             Pair fresh = current[k++];

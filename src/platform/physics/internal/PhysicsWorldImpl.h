@@ -84,6 +84,25 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// Bullet's dispatcher, except that pairs of two sleeping objects are passed over before the
+// near callback: Bullet's own test would drop them there, after a call and a virtual check each.
+struct CollisionDispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+
+    void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                   btDispatcher*) override {
+        btBroadphasePairArray& all = cache->getOverlappingPairArray();
+        const btNearCallback near = getNearCallback();
+        for (int i = 0; i < all.size(); ++i) {
+            btBroadphasePair& pair = all[i];
+            const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (!a->isActive() && !b->isActive()) continue;
+            near(pair, *this, info);
+        }
+    }
+};
+
 struct WakeCallback : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -112,14 +131,17 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
     }
 
     // A sleeping body does not move this step and nothing reads its predicted pose before it
-    // wakes, which writes a new one: only damping (of what is normally no velocity) stays.
+    // wakes, which writes a new one: only damping stays, for a velocity it may still have.
     void predictUnconstraintMotion(btScalar dt) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
             if (body->isStaticOrKinematicObject()) continue;
-            body->applyDamping(dt);
-            if (body->isActive())
+            if (body->isActive()) {
+                body->applyDamping(dt);
                 body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+            } else if (!body->getLinearVelocity().isZero() || !body->getAngularVelocity().isZero()) {
+                body->applyDamping(dt);
+            }
         }
     }
 
@@ -248,7 +270,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     // Coins against boxes: Bullet's closed-form sphere-box test instead of GJK (same rounded box).
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
-    btCollisionDispatcher dispatcher{&config};
+    bullet::CollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     bullet::DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
@@ -372,7 +394,11 @@ struct PhysicsWorld::Impl {
 
     static uint64_t Key(int a, int b) { return (static_cast<uint64_t>(a) << 32) | static_cast<uint32_t>(b); }
     // False when the Bullet object holding the collider sleeps (statics always do).
-    bool Awake(int colliderSlot);
+    bool Awake(int colliderSlot) {
+        const ColliderRec& r = C(colliderSlot);
+        const btCollisionObject* o = r.object ? r.object.get() : r.body >= 0 ? B(r.body).body.get() : nullptr;
+        return !o || o->isActive();
+    }
     void CollectPairs();
     void FillCollision(ContactEvent& ev, const Pair& p);
     void DiffPairs();
