@@ -30,7 +30,12 @@ void GoldController::OnDeactivate() {
 void GoldController::ManuelStart() {
     randomValue = platform::Random::Range(0.5f, 3.f);
     gravity = world().System<platform::PhysicsWorld>().settings().gravity();
-    if (auto* body = rb.Get()) body->SetConstantAcceleration(gravity * gravityMultiplier);
+    if (auto* body = rb.Get()) {
+        body->SetConstantAcceleration(gravity * gravityMultiplier);
+        // A coin that has settled is held where it lies until the break: the coins still falling
+        // onto the pile are the only ones simulated.
+        body->SetHoldAtRest(true);
+    }
     sceneObject().SetLayer(kPileLayer);
     world().System<GoldLedger>().CheckNextFrame(*this);
     for (auto& look : visualObjects)
@@ -55,6 +60,9 @@ void GoldController::Cash() {
     sceneObject().SetActive(false);  // back to its pool
 }
 
-void GoldController::OnLevelFinishBefore() { sceneObject().SetLayer(kFreeLayer); }
+void GoldController::OnLevelFinishBefore() {
+    sceneObject().SetLayer(kFreeLayer);
+    if (auto* body = rb.Get()) body->SetHoldAtRest(false);  // the whole pile falls as one
+}
 
 }  // namespace Game::Scripts

@@ -1,7 +1,7 @@
 // One pooled gold coin: piled behind its door on layer 14, falling free on layer 12 once the door
 // breaks, and cashed as a flying money image when it drops below its own random height. Its extra
-// weight is a steady acceleration on its body and its height is checked when the body moves, so a
-// coin resting in the pile costs nothing.
+// weight is a steady acceleration on its body, its height is checked when the body moves, and a
+// coin that has settled in the pile is held there until the break, so a resting coin costs nothing.
 #pragma once
 
 #include <vector>

@@ -47,7 +47,19 @@ void PhysicsWorld::Impl::WakeAround(const btCollisionObject* obj) {
     btVector3 mn, mx;
     obj->getCollisionShape()->getAabb(obj->getWorldTransform(), mn, mx);
     const btVector3 pad(0.05f, 0.05f, 0.05f);
-    WakeCallback cb;
+    struct Wake : btBroadphaseAabbCallback {
+        Impl* m;
+        explicit Wake(Impl* impl) : m(impl) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (o->getInternalType() != btCollisionObject::CO_RIGID_BODY) return true;
+            if (o->getUserIndex2() == kKindBody && m->B(o->getUserIndex()).held)
+                m->Release(m->B(o->getUserIndex()));
+            else if (!o->isStaticOrKinematicObject())
+                o->activate(true);
+            return true;
+        }
+    } cb(this);
     broadphase.aabbTest(mn - pad, mx + pad, cb);
 }
 
@@ -67,10 +79,35 @@ void PhysicsWorld::Impl::RemoveObject(btCollisionObject* o) {
 }
 
 void PhysicsWorld::Impl::Refilter(btCollisionObject* o, int layer) {
-    RemoveObject(o);
-    AddObject(o, layer);
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (proxy && settings.CollisionMask(layer) == 0) {
+        // Onto a layer that touches nothing: it gains no pair, so it keeps its place in the
+        // broad phase and loses its pairs in one sweep before the step (a whole pile at once).
+        proxy->m_collisionFilterGroup = GroupOf(layer);
+        proxy->m_collisionFilterMask = 0;
+        dropFilteredPairs = true;
+    } else {
+        RemoveObject(o);
+        AddObject(o, layer);
+    }
     o->activate();  // dynamic bodies only: statics stay asleep
     WakeAround(o);
+}
+
+void PhysicsWorld::Impl::DropFilteredPairs() {
+    if (!dropFilteredPairs) return;
+    dropFilteredPairs = false;
+    // Only the layer test: a pair the other rules would refuse now (two bodies at rest held
+    // still) is still wanted once they move again.
+    struct Drop : btOverlapCallback {
+        bool processOverlap(btBroadphasePair& pair) override {
+            const btBroadphaseProxy* a = pair.m_pProxy0;
+            const btBroadphaseProxy* b = pair.m_pProxy1;
+            return !(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+                   !(b->m_collisionFilterGroup & a->m_collisionFilterMask);
+        }
+    } drop;
+    dynamics.getPairCache()->processAllOverlappingPairs(&drop, &dispatcher);
 }
 
 // Applies registrations, removals and shape changes. Nothing in here calls user code.
@@ -104,6 +141,7 @@ void PhysicsWorld::Impl::ApplySettings() {
         dynamics.setGravity(Bt(appliedGravity));
         for (auto& b : bodies) {
             if (!b.body) continue;
+            Release(b);
             ApplyGravity(b);
             b.body->activate();
         }
@@ -129,6 +167,7 @@ void PhysicsWorld::Impl::Step(float dt) {
         structureDirty = true;
         Sync();
     }
+    DropFilteredPairs();
     graveyard.clear();
     PreStepJoints();
     dynamics.stepSimulation(dt, 0);

@@ -78,6 +78,8 @@ private:
     void BodyMove(Rigidbody& rb, const Vector3* position, const Quaternion* rotation);
     bool BodySleeping(const Rigidbody& rb);
     void BodySetSleeping(Rigidbody& rb, bool sleep);
+    bool BodyHeld(const Rigidbody& rb);
+    void BodyRelease(Rigidbody& rb);
     // Collider.
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);

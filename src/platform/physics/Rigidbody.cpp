@@ -56,6 +56,14 @@ void Rigidbody::SetConstraints(RigidbodyConstraints c) {
     PropertiesChanged();
 }
 
+void Rigidbody::SetHoldAtRest(bool hold) {
+    if (hold == holdAtRest_) return;
+    holdAtRest_ = hold;
+    if (!hold && physics_ && slot_ >= 0) physics_->BodyRelease(*this);
+}
+
+bool Rigidbody::IsHeld() const { return physics_ && slot_ >= 0 && physics_->BodyHeld(*this); }
+
 Vector3 Rigidbody::velocity() const {
     return physics_ && slot_ >= 0 ? physics_->BodyVelocity(*this, false) : velocity_;
 }

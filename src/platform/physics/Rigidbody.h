@@ -62,6 +62,13 @@ public:
     void SetKinematic(bool kinematic);
     RigidbodyConstraints constraints() const { return constraints_; }
     void SetConstraints(RigidbodyConstraints c);
+    // Once it has come to rest it is held where it lies, as a kinematic body that does not move:
+    // out of the solver and out of its island, while what lands on it rests on it. For a heap of
+    // small bodies poured one by one, where each new one would keep the whole heap awake. Turning
+    // it off, waking the body, a force, a velocity, a move or a new gravity releases it, at rest.
+    bool holdAtRest() const { return holdAtRest_; }
+    void SetHoldAtRest(bool hold);
+    bool IsHeld() const;
 
     // World space; angular velocity in radians per second.
     Vector3 velocity() const;
@@ -107,6 +114,7 @@ private:
     bool useGravity_ = true;
     Vector3 constantAcceleration_;
     bool isKinematic_ = false;
+    bool holdAtRest_ = false;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     Vector3 velocity_, angularVelocity_;  // held until the body enters the simulation
 };

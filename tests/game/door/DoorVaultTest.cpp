@@ -11,6 +11,7 @@
 #include "game/frame/CurrentLevelManager.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/StorageSystem.h"
 #include "scenes/BalloonScene.h"
@@ -95,5 +96,45 @@ TEST(DoorVault, ABrokenDoorsCoinsAreCashedInsideItsOpening) {
     }
     EXPECT_EQ(s.w.System<Game::Scripts::GoldLedger>().coinsCashed, DoorManager::GoldCount(kFullest));
 }
+
+class PileAtTheBreak : public ::testing::TestWithParam<double> {};
+
+// Coins that have settled are held still until the break, the coins still falling are not, and the
+// break lets every poured coin go, each cashed once: with the pile full and at rest, and mid-pour.
+TEST_P(PileAtTheBreak, SettledCoinsAreHeldStillAndEveryCoinPouredIsCashed) {
+    Scene s;
+    ASSERT_TRUE(s.door);
+    s.w.StepSeconds(GetParam() - 1);
+    std::vector<Ref<GoldController>> held;
+    std::vector<Vector3> at;
+    for (GoldController* c : s.Coins())
+        if (c->rb->IsHeld()) {
+            held.emplace_back(c);
+            at.push_back(c->transform().position());
+        }
+    s.w.StepSeconds(1);
+    for (size_t i = 0; i < held.size(); ++i) {
+        EXPECT_TRUE(held[i]->rb->IsHeld()) << "coin " << i;
+        EXPECT_EQ(held[i]->transform().position(), at[i]) << "coin " << i;
+    }
+    const std::vector<GoldController*> poured = s.Coins();
+    int heldNow = 0;
+    for (GoldController* c : poured) heldNow += c->rb->IsHeld();
+    const bool full = static_cast<int>(poured.size()) == DoorManager::GoldCount(kFullest);
+    if (full) {
+        EXPECT_EQ(heldNow, static_cast<int>(poured.size()));
+    } else {
+        EXPECT_GT(heldNow, 0);
+        EXPECT_LT(heldNow, static_cast<int>(poured.size()));
+    }
+
+    CurrentLevelManager::Instance()->OnDoorHealthChanged(s.door->doorHealth);
+    s.w.Step(1);
+    for (GoldController* c : poured) EXPECT_FALSE(c->rb->IsHeld());
+    s.w.StepSeconds(2.5);  // before the next door pours
+    EXPECT_EQ(s.w.System<Game::Scripts::GoldLedger>().coinsCashed, static_cast<int>(poured.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(FullAndMidPour, PileAtTheBreak, ::testing::Values(10.0, 4.0));
 
 }  // namespace

@@ -93,7 +93,20 @@ INSTANTIATE_TEST_SUITE_P(
                                [](World& w, SceneObject*, SceneObject*) {
                                    w.System<PhysicsWorld>().settings().IgnoreLayerCollision(0, 6, false);
                                },
-                               false}));
+                               false},
+                      LayerRow{"resting ball moved to a layer that touches nothing", 0, 8, 0.5f,
+                               [](World& w, SceneObject*, SceneObject* b) {
+                                   for (int l = 0; l < PhysicsSettings::kLayerCount; ++l)
+                                       w.System<PhysicsWorld>().settings().IgnoreLayerCollision(12, l);
+                                   b->SetLayer(12);
+                               },
+                               true},
+                      LayerRow{"matrix changed so that the ball's layer touches nothing", 5, 8, 0.5f,
+                               [](World& w, SceneObject*, SceneObject*) {
+                                   for (int l = 0; l < PhysicsSettings::kLayerCount; ++l)
+                                       w.System<PhysicsWorld>().settings().IgnoreLayerCollision(5, l);
+                               },
+                               true}));
 
 // The coin pile: coins resting on a shelf, moved to a layer the shelf ignores, all fall free.
 TEST(Layers, ASleepingPileFallsFreeWhenMoved) {
@@ -113,6 +126,39 @@ TEST(Layers, ASleepingPileFallsFreeWhenMoved) {
     world.StepSeconds(1.5);
     for (auto* c : coins) EXPECT_LT(c->transform().position().y, 0.f);
     EXPECT_EQ(shelf->layer(), 10);
+}
+
+// The same pile moved to a layer that touches nothing at all falls through the shelf and the
+// ground under it, and moved back onto the shelf's layer above the shelf rests on it again.
+TEST(Layers, APileMovedToALayerThatTouchesNothingFallsAndIsCaughtOnceMovedBack) {
+    World world(StepFrames());
+    PhysicsSettings& settings = world.System<PhysicsWorld>().settings();
+    for (int l = 0; l < PhysicsSettings::kLayerCount; ++l) settings.IgnoreLayerCollision(12, l);
+    Ground(world, -3.f, 10);
+    Ground(world, 1.f, 10);
+    std::vector<SceneObject*> coins;
+    for (int i = 0; i < 12; ++i) {
+        const float x = static_cast<float>(i % 4) * 0.5f, y = 1.03f + 0.07f * static_cast<float>(i / 4);
+        SceneObject* coin = Crate(world, "coin", {x, y, 0}, {0.3f, 0.06f, 0.3f}, true);
+        coin->SetLayer(10);
+        coins.push_back(coin);
+    }
+    world.StepSeconds(4);
+    for (auto* c : coins) ASSERT_TRUE(Body(c)->IsSleeping());
+    for (auto* c : coins) c->SetLayer(12);
+    world.StepSeconds(1.5);
+    for (auto* c : coins) EXPECT_LT(c->transform().position().y, -4.f);
+    for (size_t i = 0; i < coins.size(); ++i) {
+        coins[i]->SetLayer(10);
+        Body(coins[i])->MovePosition(
+            {static_cast<float>(i % 4) * 0.5f, 1.5f + 0.1f * static_cast<float>(i / 4), 0});
+        Body(coins[i])->SetVelocity({});
+    }
+    world.StepSeconds(3);
+    for (auto* c : coins) {
+        EXPECT_GT(c->transform().position().y, 1.f);
+        EXPECT_LT(c->transform().position().y, 1.5f);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 // sides sleep, and the moved report that only awake bodies raise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
 #include "PhysicsScene.h"
 #include "platform/core/Random.h"
 
@@ -230,5 +235,215 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FaceRow{"top of a slab", {4, 1, 4}, {0, -9.81f, 0}, {0, 0.65f, 0}},
                       FaceRow{"side of a wall", {0.2f, 3, 2}, {9.81f, 0, 0}, {-0.25f, 0, 0}},
                       FaceRow{"thin plate", {2, 2, 0.05f}, {0, 0, -9.81f}, {0, 0, 0.175f}}));
+
+}  // namespace
+
+namespace {
+
+// A walled bin on the ground, inner half width `half`.
+void Bin(World& world, float half = 1.f) {
+    Ground(world);
+    for (float x : {-half - 0.1f, half + 0.1f})
+        Crate(world, "wall", {x, 1, 0}, {0.2f, 2, 2 * half + 0.4f}, false);
+    for (float z : {-half - 0.1f, half + 0.1f})
+        Crate(world, "wall", {0, 1, z}, {2 * half + 0.4f, 2, 0.2f}, false);
+}
+
+// Balls of twice their weight poured into the bin one every 0.06 s, held at rest or not.
+struct PouredHeap {
+    World world{StepFrames()};
+    std::vector<Rigidbody*> balls;
+
+    explicit PouredHeap(bool hold) : hold_(hold) {
+        Random::Seed(3);
+        Bin(world);
+    }
+    // `eachFrame` runs after every frame of the pour.
+    void Pour(
+        int count, const std::function<void()>& eachFrame = [] {}) {
+        for (int i = 0; i < count; ++i) {
+            const Vector3 at{Random::Range(-0.7f, 0.7f), 1.5f, Random::Range(-0.7f, 0.7f)};
+            Rigidbody* rb = Body(Ball(world, "ball", at, 0.15f));
+            rb->SetMass(0.25f);
+            rb->SetAngularDrag(0.3f);
+            rb->SetConstantAcceleration({0, -9.81f, 0});
+            rb->SetHoldAtRest(hold_);
+            balls.push_back(rb);
+            for (int f = 0; f < 3; ++f) {
+                world.Step(1);
+                eachFrame();
+            }
+        }
+    }
+    float MeanHeight() const {
+        float sum = 0;
+        for (Rigidbody* rb : balls) sum += rb->position().y;
+        return sum / static_cast<float>(balls.size());
+    }
+
+private:
+    bool hold_;
+};
+
+// While balls are still poured onto it, a ball that has settled is held: asleep, it does not move
+// again and the balls after it rest on it. Once the pour has settled every ball is held, in a heap
+// about as high as the same pour simulated to the end.
+TEST(HoldAtRest, APouredHeapIsHeldBallByBallAndStandsAsItWould) {
+    constexpr int kBalls = 80;
+    PouredHeap held(true);
+    std::vector<Vector3> heldAt(kBalls);
+    std::vector<bool> seen(kBalls, false);
+    int heldBeforeTheLast = 0;
+    held.Pour(kBalls, [&] {
+        for (size_t i = 0; i < held.balls.size(); ++i) {
+            Rigidbody* rb = held.balls[i];
+            if (!rb->IsHeld()) {
+                ASSERT_FALSE(seen[i]) << "ball " << i << " let go while the pour went on";
+                continue;
+            }
+            ASSERT_TRUE(rb->IsSleeping());
+            if (!seen[i]) {
+                seen[i] = true;
+                heldAt[i] = rb->position();
+                if (held.balls.size() < kBalls) ++heldBeforeTheLast;
+            }
+            ASSERT_EQ(rb->position(), heldAt[i]) << "held ball " << i << " moved";
+        }
+    });
+    EXPECT_GT(heldBeforeTheLast, kBalls / 4);
+    held.world.StepSeconds(3);
+    PouredHeap free(false);
+    free.Pour(kBalls);
+    free.world.StepSeconds(3);
+    for (Rigidbody* rb : held.balls) {
+        EXPECT_TRUE(rb->IsHeld());
+        EXPECT_GT(rb->position().y, 0.14f);
+        EXPECT_LT(std::fabs(rb->position().x), 1.f);
+        EXPECT_LT(std::fabs(rb->position().z), 1.f);
+    }
+    for (Rigidbody* rb : free.balls) EXPECT_FALSE(rb->IsHeld());
+    EXPECT_NEAR(held.MeanHeight(), free.MeanHeight(), 0.1f * free.MeanHeight());
+}
+
+struct ReleaseRow {
+    const char* what;
+    std::function<void(World&, SceneObject* ground, Rigidbody* ball)> release;
+    float after;                         // seconds
+    std::function<bool(float y)> where;  // the ball's height then, moving as a free body does
+};
+
+class HeldBall : public ::testing::TestWithParam<ReleaseRow> {};
+
+// A held ball is a free body again after each of these, and moves as one would.
+TEST_P(HeldBall, IsReleasedBy) {
+    const ReleaseRow& row = GetParam();
+    World world(StepFrames());
+    SceneObject* ground = Ground(world);
+    Rigidbody* ball = Body(Ball(world, "ball", {0, 0.5f, 0}));
+    ball->SetHoldAtRest(true);
+    world.StepSeconds(1);
+    ASSERT_TRUE(ball->IsHeld());
+    row.release(world, ground, ball);
+    world.Step(1);
+    EXPECT_FALSE(ball->IsHeld()) << row.what;
+    EXPECT_FALSE(ball->IsSleeping()) << row.what;
+    world.StepSeconds(row.after);
+    EXPECT_TRUE(row.where(ball->position().y)) << row.what << ": at " << ball->position().y;
+}
+
+const auto kRises = [](float y) { return y > 0.7f; };
+const auto kFalls = [](float y) { return y < -1.f; };
+const auto kDropsFrom2 = [](float y) { return y < 1.9f && y > 0.4f; };
+const auto kRests = [](float y) { return std::fabs(y - 0.5f) < 0.02f; };
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HeldBall,
+    ::testing::Values(
+        ReleaseRow{"holding turned off", [](World&, SceneObject*, Rigidbody* b) { b->SetHoldAtRest(false); },
+                   1.f, kRests},
+        ReleaseRow{"a wake-up", [](World&, SceneObject*, Rigidbody* b) { b->WakeUp(); }, 0.1f, kRests},
+        ReleaseRow{"a push",
+                   [](World&, SceneObject*, Rigidbody* b) {
+                       b->AddForce({0, 4, 0}, ForceMode::VelocityChange);
+                   },
+                   0.1f, kRises},
+        ReleaseRow{"a push at a point",
+                   [](World&, SceneObject*, Rigidbody* b) {
+                       b->AddForceAtPosition({0, 4, 0}, b->position(), ForceMode::VelocityChange);
+                   },
+                   0.1f, kRises},
+        ReleaseRow{"a velocity",
+                   [](World&, SceneObject*, Rigidbody* b) {
+                       b->SetVelocity({0, 4, 0});
+                   },
+                   0.1f, kRises},
+        ReleaseRow{"a lift",
+                   [](World&, SceneObject*, Rigidbody* b) {
+                       b->SetConstantAcceleration({0, 20, 0});
+                   },
+                   0.3f, kRises},
+        ReleaseRow{"the world's gravity turned up",
+                   [](World& w, SceneObject*, Rigidbody*) {
+                       w.System<PhysicsWorld>().settings().SetGravity({0, 9.81f, 0});
+                   },
+                   0.3f, kRises},
+        ReleaseRow{"a move",
+                   [](World&, SceneObject*, Rigidbody* b) {
+                       b->MovePosition({0, 2, 0});
+                   },
+                   0.2f, kDropsFrom2},
+        ReleaseRow{"its transform set",
+                   [](World&, SceneObject*, Rigidbody* b) {
+                       b->transform().SetPosition({0, 2, 0});
+                   },
+                   0.2f, kDropsFrom2},
+        ReleaseRow{"a new mass", [](World&, SceneObject*, Rigidbody* b) { b->SetMass(3); }, 0.1f, kRests},
+        ReleaseRow{"its ground switched off", [](World&, SceneObject* g, Rigidbody*) { g->SetActive(false); },
+                   1.f, kFalls},
+        ReleaseRow{"its ground moved to a layer it ignores",
+                   [](World& w, SceneObject* g, Rigidbody*) {
+                       w.System<PhysicsWorld>().settings().IgnoreLayerCollision(0, 9);
+                       g->SetLayer(9);
+                   },
+                   1.f, kFalls}));
+
+// A held ball stays where it is when it is told to sleep or a ball lands on it, and that ball
+// bounces off it as off a fixed ball.
+TEST(HoldAtRest, ABallLandingOnAHeldOneMeetsItAsAFixedOne) {
+    struct Fall {
+        float closest = 10, endY = 0;
+    };
+    auto drop = [](bool held) {
+        World world(StepFrames());
+        Ground(world);
+        SceneObject* low = world.CreateObject("low");
+        low->transform().SetPosition({0, 0.5f, 0});
+        low->AddComponent<SphereCollider>()->SetRadius(0.5f);
+        Rigidbody* rb = nullptr;
+        if (held) {
+            rb = low->AddComponent<Rigidbody>();
+            rb->SetHoldAtRest(true);
+            world.StepSeconds(1);
+            EXPECT_TRUE(rb->IsHeld());
+            rb->Sleep();
+        }
+        const Vector3 at = low->transform().position();
+        Rigidbody* high = Body(Ball(world, "high", {0.2f, 3, 0}));
+        Fall f;
+        for (int frame = 0; frame < 150; ++frame) {
+            world.Step(1);
+            f.closest = std::min(f.closest, (high->position() - at).Magnitude());
+            if (!rb) continue;
+            EXPECT_TRUE(rb->IsHeld()) << "frame " << frame;
+            EXPECT_EQ(low->transform().position(), at) << "frame " << frame;
+        }
+        f.endY = high->position().y;
+        return f;
+    };
+    const Fall fixed = drop(false), held = drop(true);
+    EXPECT_NEAR(held.closest, fixed.closest, 0.01f);
+    EXPECT_NEAR(held.endY, 0.5f, 0.02f);  // it rolled off onto the ground
+    EXPECT_NEAR(fixed.endY, 0.5f, 0.02f);
+}
 
 }  // namespace

@@ -375,6 +375,8 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     for (int s : b.triggers)
         if (C(s).collider->sceneObject().RefIndex() != o.RefIndex()) b.parts = true;
 
+    b.held = false;
+    b.restTime = 0;
     b.localPose = localPose;
     b.localPoseInv = localPose.inverse();
     b.identityLocal = NearlyIdentity(localPose);
@@ -443,12 +445,48 @@ void PhysicsWorld::Impl::WriteTransform(BodyRec& b) {
     b.written = true;
 }
 
+bool PhysicsWorld::Impl::HoldIfResting(BodyRec& b) {
+    btRigidBody& body = *b.body;
+    if (body.getLinearVelocity().length2() > kHoldSpeed * kHoldSpeed ||
+        body.getAngularVelocity().length2() > kHoldSpin * kHoldSpin) {
+        b.restTime = 0;
+        return false;
+    }
+    b.restTime += fixedDt();
+    if (b.restTime < kHoldAfter) return false;
+    b.held = true;
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    // Kinematic in place, not taken out of the world: its pairs and bounds stay as they are. Asleep,
+    // so that it neither joins nor wakes what touches it.
+    body.setMassProps(0, btVector3(0, 0, 0));
+    body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                           btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.updateInertiaTensor();
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    body.forceActivationState(ISLAND_SLEEPING);
+    return true;
+}
+
+void PhysicsWorld::Impl::Release(BodyRec& b) {
+    if (!b.held) return;
+    b.held = false;
+    b.restTime = 0;
+    ApplyMass(b);
+    ApplyGravity(b);
+    b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+    b.body->forceActivationState(ACTIVE_TAG);
+    b.body->activate(true);
+    SyncTriggers(b);
+}
+
 void PhysicsWorld::Impl::PreStepBodies() {
     for (size_t i = 0; i < bodies.size(); ++i) {
         BodyRec& b = bodies[i];
         if (!b.body) continue;
         Rigidbody& rb = *b.rb;
         if (b.kinematic != rb.isKinematic_) {
+            b.held = false;  // the switch sets its mass and flags afresh
             b.kinematic = rb.isKinematic_;
             RemoveObject(b.body.get());
             ApplyKinematicState(b);
@@ -469,6 +507,7 @@ void PhysicsWorld::Impl::PreStepBodies() {
                 b.dirty = structureDirty = true;
                 continue;
             }
+            Release(b);
             Teleport(b, WorldPose(t) * b.localPose);
             b.version = t.version();
         }
@@ -535,7 +574,8 @@ void PhysicsWorld::Impl::PostStepBodies() {
     for (int pass = 0; pass < 2; ++pass) {
         for (auto& b : bodies) {
             if (!b.body || b.nested != (pass == 1)) continue;
-            const bool awake = b.body->isActive();
+            bool awake = b.body->isActive();
+            if (awake && !b.held && !b.kinematic && b.rb->holdAtRest_ && HoldIfResting(b)) awake = false;
             // Bullet keeps only awake objects' bounds current: this one's last move counts.
             if (b.wasActive && !awake) dynamics.updateSingleAabb(b.body.get());
             bool write = b.wasActive || awake;
@@ -613,6 +653,7 @@ void PhysicsWorld::BodyPropertiesChanged(Rigidbody& rb) {
     if (rb.slot_ < 0) return;
     Impl::BodyRec& b = m.B(rb.slot_);
     if (!b.body) return;
+    m.Release(b);
     if (!b.kinematic) m.ApplyMass(b);
     m.ApplyDamping(b);
     m.ApplyGravity(b);
@@ -626,6 +667,7 @@ void PhysicsWorld::BodyGravityChanged(Rigidbody& rb) {
     if (rb.slot_ < 0) return;
     Impl::BodyRec& b = m.B(rb.slot_);
     if (!b.body) return;
+    m.Release(b);
     m.ApplyGravity(b);
     if (!b.kinematic) b.body->activate(true);
 }
@@ -647,6 +689,7 @@ void PhysicsWorld::SetBodyVelocity(Rigidbody& rb, Vector3 v, bool angular) {
     }
     Impl::BodyRec& b = m.B(rb.slot_);
     if (b.kinematic) return;  // a kinematic body's velocity comes from its moves
+    m.Release(b);
     if (angular)
         b.body->setAngularVelocity(Bt(v) * b.body->getAngularFactor());
     else
@@ -674,6 +717,7 @@ void PhysicsWorld::BodyAddForce(Rigidbody& rb, Vector3 f, ForceMode mode, bool t
     if (rb.slot_ < 0) return;
     Impl::BodyRec& b = m.B(rb.slot_);
     if (!b.body || b.kinematic) return;
+    m.Release(b);
     btRigidBody& body = *b.body;
     const btVector3 v = Bt(f);
     if (!torque) {
@@ -721,6 +765,7 @@ void PhysicsWorld::BodyAddForceAtPosition(Rigidbody& rb, Vector3 f, Vector3 poin
     if (rb.slot_ < 0) return;
     Impl::BodyRec& b = m.B(rb.slot_);
     if (!b.body || b.kinematic) return;
+    m.Release(b);
     btRigidBody& body = *b.body;
     const btVector3 rel = Bt(point) - body.getCenterOfMassPosition();
     const btVector3 v = Bt(f);
@@ -761,6 +806,7 @@ void PhysicsWorld::BodyMove(Rigidbody& rb, const Vector3* position, const Quater
         }
         return;
     }
+    m.Release(b);
     const btTransform cur = m.ObjectPose(b);
     const btTransform target(rotation ? Bt(rotation->Normalized()) : cur.getRotation(),
                              position ? Bt(*position) : cur.getOrigin());
@@ -789,8 +835,21 @@ void PhysicsWorld::BodySetSleeping(Rigidbody& rb, bool sleep) {
         b.body->setAngularVelocity(btVector3(0, 0, 0));
         b.body->setActivationState(ISLAND_SLEEPING);
     } else {
+        m.Release(b);
         b.body->activate(true);
     }
+}
+
+bool PhysicsWorld::BodyHeld(const Rigidbody& rb) {
+    Impl& m = *impl_;
+    m.Sync();
+    return rb.slot_ >= 0 && m.B(rb.slot_).body && m.B(rb.slot_).held;
+}
+
+void PhysicsWorld::BodyRelease(Rigidbody& rb) {
+    Impl& m = *impl_;
+    m.Sync();
+    if (rb.slot_ >= 0 && m.B(rb.slot_).body) m.Release(m.B(rb.slot_));
 }
 
 // ---- Collider entry points --------------------------------------------------------------

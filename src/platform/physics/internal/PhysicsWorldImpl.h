@@ -36,6 +36,11 @@ constexpr float kMaxRayLength = 1e5f;
 // Bullet's own linear sleep threshold (held for its 2 s): a settled pile with a few slowly rolling
 // coins rests, and so does a balloon pressed against the door.
 constexpr float kSleepLinear = 0.8f;
+// A body that holds at rest is held once it has moved slower than this for kHoldAfter: slow
+// enough that it lies on something, not rolling off it.
+constexpr float kHoldSpeed = 0.1f;  // metres per second
+constexpr float kHoldSpin = 1.f;    // radians per second
+constexpr float kHoldAfter = 0.25f;
 
 inline btVector3 Bt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
 inline btQuaternion Bt(Quaternion q) { return btQuaternion(q.x, q.y, q.z, q.w); }
@@ -100,15 +105,6 @@ struct CollisionDispatcher : btCollisionDispatcher {
             if (!a->isActive() && !b->isActive()) continue;
             near(pair, *this, info);
         }
-    }
-};
-
-struct WakeCallback : btBroadphaseAabbCallback {
-    bool process(const btBroadphaseProxy* proxy) override {
-        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (o->getInternalType() == btCollisionObject::CO_RIGID_BODY && !o->isStaticOrKinematicObject())
-            o->activate(true);
-        return true;
     }
 };
 
@@ -211,6 +207,8 @@ struct PhysicsWorld::Impl {
         bool parts = false;   // some collider sits on another object
         bool wasActive = false;
         bool written = false;
+        bool held = false;   // holds at rest and rests: kinematic and asleep in Bullet
+        float restTime = 0;  // how long it has been slow enough to be held
         bool movePos = false, moveRot = false, moved = false;
         Vector3 movePosition;
         Quaternion moveRotation;
@@ -289,6 +287,7 @@ struct PhysicsWorld::Impl {
     Vector3 appliedGravity;
     uint32_t appliedMasks[PhysicsSettings::kLayerCount] = {};
     bool suppressExits = false;
+    bool dropFilteredPairs = false;
     int64_t steps = 0;
 
     std::vector<std::unique_ptr<btCollisionShape>> graveyard;  // shapes a compound may still hold
@@ -333,10 +332,15 @@ struct PhysicsWorld::Impl {
 
     // ---- the world (PhysicsWorld.cpp) ----------------------------------------------------------
 
+    // Wakes the bodies near an object that was added, removed or moved, and releases held ones:
+    // what they rested on may be gone.
     void WakeAround(const btCollisionObject* obj);
     void AddObject(btCollisionObject* o, int layer);
     void RemoveObject(btCollisionObject* o);
+    // A new layer for an object already in Bullet.
     void Refilter(btCollisionObject* o, int layer);
+    // Pairs whose layers no longer meet, after Refilter set a filter in place.
+    void DropFilteredPairs();
     // Applies registrations, removals and shape changes. Nothing in here calls user code.
     void Sync();
     // Objects take the settings current when they enter; later changes reach those already in.
@@ -373,6 +377,10 @@ struct PhysicsWorld::Impl {
     void Teleport(BodyRec& b, const btTransform& pose);
     btTransform ObjectPose(const BodyRec& b) const;
     void WriteTransform(BodyRec& b);
+    // A body that holds at rest and has rested long enough leaves the solver; true when held now.
+    bool HoldIfResting(BodyRec& b);
+    // A held body is dynamic and awake again, at rest.
+    void Release(BodyRec& b);
     void PreStepBodies();
     void PreStepColliders();
     void PostStepBodies();
