@@ -68,13 +68,20 @@ void Tap(platform::World& world, platform::Vector2 at) {
     input.Feed(e);
 }
 
+double ThreadCpuSeconds() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 // (a) The heaviest moment: door level 5 has poured its full pile of 150 coins, 30 balloons are cut
 // in a row and fly up to pop at the door while 9 workers pump, then the door breaks and the pile
 // falls free. Every frame from the first cut to 3 s after the break (update and physics, headless;
 // the break's own handling counts in its frame).
 void BM_HeaviestFrame(benchmark::State& state) {
     const std::string layout = NineWorkerLayout();
-    std::vector<double> us;
+    std::vector<double> us, cpuUs;  // wall and this thread's CPU time per frame
+    double breakUs = 0;             // the break's frame and the one after it, the worst of the runs
     int balloons = 0, workers = 0, pile = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -101,8 +108,10 @@ void BM_HeaviestFrame(benchmark::State& state) {
         state.ResumeTiming();
         auto frame = [&](auto&& before) {
             auto t0 = Clock::now();
+            const double c0 = ThreadCpuSeconds();
             before();
             rig.world->Step(1);
+            cpuUs.push_back((ThreadCpuSeconds() - c0) * 1e6);
             us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         };
         balloons = 0;
@@ -114,23 +123,23 @@ void BM_HeaviestFrame(benchmark::State& state) {
         }
         for (int f = 0; f < 120; ++f) frame([] {});  // they reach the door and pop there
         frame([&] { hub->OnDoorHealthChanged(door->doorHealth); });
-        for (int f = 0; f < 180; ++f) frame([] {});
+        frame([] {});  // the break's physics step falls in this frame when the one before had none
+        breakUs = std::max(breakUs, us[us.size() - 2] + us.back());
+        for (int f = 0; f < 179; ++f) frame([] {});
     }
     state.counters["p50_us"] = Percentile(us, 0.5);
     state.counters["p99_us"] = Percentile(us, 0.99);
     state.counters["max_us"] = Percentile(us, 1.0);
     state.counters["p99_over_1ms"] = Percentile(us, 0.99) / 1000.0;
+    state.counters["break_2frames_us"] = breakUs;
+    // The same frames in CPU time: on a shared machine, without the time the thread waited.
+    state.counters["cpu_p50_us"] = Percentile(cpuUs, 0.5);
+    state.counters["cpu_p99_us"] = Percentile(cpuUs, 0.99);
     state.counters["balloons_at_once"] = balloons;
     state.counters["pile_coins"] = pile;
     state.counters["workers"] = workers;
 }
 BENCHMARK(BM_HeaviestFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
-
-double ThreadCpuSeconds() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 // (b) Game seconds simulated per wall second, the whole game under autoplay from a fresh start, at
 // 60 frames per game second and with the maker's --sim-hz 30 (second argument). On a shared machine
