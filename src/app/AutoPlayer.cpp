@@ -131,6 +131,9 @@ bool AutoPlayer::LooksUnaffordable(const platform::Transform& t) {
 }
 
 void AutoPlayer::GatherButtons() {
+    // A think changes nothing in the world, so one walk serves all of it.
+    if (buttonsGathered_) return;
+    buttonsGathered_ = true;
     buttons_.clear();
     world_.ForEachObject(
         [this](platform::SceneObject& o) {
@@ -154,6 +157,7 @@ void AutoPlayer::Think() {
     // seconds of every kFieldPeriod the bot closes the shop and tends the field: an open panel
     // holds back the drags and the platform taps.
     const bool field = std::fmod(world_.time().time, kFieldPeriod) < kFieldSeconds;
+    buttonsGathered_ = false;
     if (TryButtons(field)) return;
     if ((field || platform::Random::Value() < 0.5f) && TryWorkers(field)) return;
     if (TrySell()) return;

@@ -96,6 +96,7 @@ private:
     int stepNext_ = 0;
     std::vector<Candidate> candidates_;
     std::vector<platform::Button*> buttons_;  // this think's active buttons
+    bool buttonsGathered_ = false;            // this think has walked the world for them already
     std::vector<std::pair<std::string, Role>> roles_;
 };
 

@@ -58,6 +58,7 @@ void ParticleBurst::Emit() {
                                        Random::Range(0.f, 360.f));
         p.spinAxis = InCone(180).Normalized();
         p.spinSpeed = Random::Range(-spinSpeedMax, spinSpeedMax);
+        p.spinStepDt = 0;
         p.size = Random::Range(startSizeMin, startSizeMax);
         p.age = 0;
         p.lifetime = std::max(0.01f, Random::Range(lifetimeMin, lifetimeMax));
@@ -93,7 +94,11 @@ void ParticleBurst::OnFrame() {
         }
         p.velocity = (p.velocity + gravity * dt) * keep;
         p.position += p.velocity * dt;
-        p.rotation = (Quaternion::AngleAxis(p.spinSpeed * dt, p.spinAxis) * p.rotation).Normalized();
+        if (p.spinStepDt != dt) {
+            p.spinStep = Quaternion::AngleAxis(p.spinSpeed * dt, p.spinAxis);
+            p.spinStepDt = dt;
+        }
+        p.rotation = (p.spinStep * p.rotation).Normalized();
         ++i;
     }
 }

@@ -22,6 +22,9 @@ struct Particle {
     Quaternion rotation;
     Vector3 spinAxis{0, 1, 0};
     float spinSpeed = 0;  // degrees per second
+    // The turn of one frame, kept while frames keep their length (a sine and a cosine each).
+    Quaternion spinStep;
+    float spinStepDt = 0;  // 0: not worked out yet
     float size = 0.1f, age = 0, lifetime = 1;
     Color color;
 };

@@ -104,4 +104,34 @@ TEST(ParticleBurst, TimeScaleZeroFreezesAndUnscaledKeepsGoing) {
     EXPECT_NE(p.particles()[0].position, before);
 }
 
+TEST(ParticleBurst, SpinFollowsEachFramesLengthAndANewBurstsOwnSpin) {
+    World world;
+    ParticleBurst& p = MakeBurst(world);
+    p.Play();
+    std::vector<Quaternion> expected;
+    auto take = [&] {
+        expected.clear();
+        for (int i = 0; i < p.aliveCount(); ++i) expected.push_back(p.particles()[i].rotation);
+    };
+    // Frames at full, half and full speed again; then a new burst in the same storage.
+    auto frame = [&](float scale) {
+        world.SetTimeScale(scale);
+        world.Step(1);
+        const float dt = world.time().deltaTime;
+        ASSERT_EQ(static_cast<size_t>(p.aliveCount()), expected.size());
+        for (int i = 0; i < p.aliveCount(); ++i) {
+            const Particle& q = p.particles()[i];
+            Quaternion& e = expected[static_cast<size_t>(i)];
+            e = (Quaternion::AngleAxis(q.spinSpeed * dt, q.spinAxis) * e).Normalized();
+            EXPECT_EQ(q.rotation, e) << "particle " << i << " at time scale " << scale;
+        }
+    };
+    take();
+    for (float scale : {1.f, 1.f, 0.5f, 0.5f, 1.f}) frame(scale);
+    p.Clear();
+    p.Play();
+    take();
+    for (float scale : {1.f, 1.f}) frame(scale);
+}
+
 }  // namespace
