@@ -359,7 +359,11 @@ bool Animator::CallEvent(int state, size_t index) {
     const size_t count = sceneObject().behaviours().size();
     if (!b || r.behaviourCount != count) {
         b = nullptr;
-        for (Behaviour* c : sceneObject().GetComponents<Behaviour>())
+        // A kept list: the search ends before any handler runs, so a nested call may reuse it.
+        static std::vector<Behaviour*> candidates;
+        candidates.clear();
+        sceneObject().GetComponents(candidates);
+        for (Behaviour* c : candidates)
             if (c->HasMethod(method)) {
                 b = c;
                 break;

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/BehaviourPool.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -45,7 +46,9 @@ public:
         Entry e;
         e.subscriber = subscriber;
         e.tag = tag;
-        e.fn = std::make_shared<std::function<void(Args...)>>(std::move(fn));
+        // Pooled: handlers are subscribed for one ad, one tween, one purchase all game long.
+        e.fn = std::allocate_shared<std::function<void(Args...)>>(
+            PoolAllocator<std::function<void(Args...)>>(), std::move(fn));
         e.thunk = [](const Entry& en, Args... args) { (*en.fn)(args...); };
         entries_.push_back(std::move(e));
     }

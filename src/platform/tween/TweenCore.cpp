@@ -20,7 +20,7 @@ namespace {
 constexpr double kEps = 1e-5;  // frame times summed in float land a hair short of round ends
 constexpr int kMaxLoopsPerAdvance = 10000;
 // Least room of a shake's or a sequence's buffer, so that kept buffers fit the next user as a rule.
-constexpr size_t kShakePoints = 16;
+constexpr size_t kShakePoints = 32;
 constexpr size_t kSequenceEntries = 8;
 
 // Worlds with a tween system, by id; ids are never reused, so a handle outliving its world

@@ -214,13 +214,16 @@ struct PhysicsWorld::Impl {
         Quaternion moveRotation;
         btVector3 preVelocity{0, 0, 0};
 
+        static constexpr size_t kSolidsRoom = 4, kTriggersRoom = 2;
         // A slot made free or taken again keeps its lists' memory for the next body.
         void Reset() {
             auto keptSolids = std::move(solids), keptTriggers = std::move(triggers);
             auto keptVersions = std::move(partVersions);
             *this = BodyRec{};
             keptSolids.clear();
+            keptSolids.reserve(kSolidsRoom);  // once per slot: then a body of a few colliders fits
             keptTriggers.clear();
+            keptTriggers.reserve(kTriggersRoom);
             keptVersions.clear();
             solids = std::move(keptSolids);
             triggers = std::move(keptTriggers);
