@@ -181,47 +181,51 @@ void AdMediation::QueueDisplayFailed(AdFormat format, const AdInfo& ad, AdErrorC
 void AdMediation::Show(AdFormat format, const std::string& adUnitId) {
     auto it = units_.find(UnitName{format, adUnitId});
     const bool ready = it != units_.end() && it->second.state == UnitState::Ready;
-    AdInfo ad = ready ? it->second.ad : AdInfo{adUnitId, format, "", 0, 0};
-    if (showing_)
-        return QueueDisplayFailed(format, ad, AdErrorCode::AlreadyShowing, "Another ad is on screen");
-    if (!ready)
+    if (showing_.on || !ready) {
+        const AdInfo ad = ready ? it->second.ad : AdInfo{adUnitId, format, "", 0, 0};
+        if (showing_.on)
+            return QueueDisplayFailed(format, ad, AdErrorCode::AlreadyShowing, "Another ad is on screen");
         return QueueDisplayFailed(format, ad, AdErrorCode::AdNotReady, "No ad is ready for this unit");
+    }
 
     it->second.state = UnitState::Idle;  // used up
     const float seconds =
         format == AdFormat::Rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds;
-    showing_ = Showing{ad, Now(), seconds, false};
-    if (presenter_) presenter_->Open(ad, seconds);
-    Queue(0, ReportKind::Displayed, format).ad = ad;
+    showing_.on = true;
+    showing_.ad = it->second.ad;
+    showing_.startedAt = Now();
+    showing_.seconds = seconds;
+    showing_.rewardEarned = false;
+    if (presenter_) presenter_->Open(showing_.ad, seconds);
+    Queue(0, ReportKind::Displayed, format).ad = showing_.ad;
     // The impression is paid as soon as the ad is on screen.
-    Queue(0, ReportKind::RevenuePaid, format).ad = ad;
+    Queue(0, ReportKind::RevenuePaid, format).ad = showing_.ad;
 }
 
 float AdMediation::showingSecondsLeft() const {
-    if (!showing_) return 0;
-    return std::max(0.f, showing_->seconds - static_cast<float>(Now() - showing_->startedAt));
+    if (!showing_.on) return 0;
+    return std::max(0.f, showing_.seconds - static_cast<float>(Now() - showing_.startedAt));
 }
 
 void AdMediation::GrantRewardIfDue() {
-    if (!showing_ || showing_->rewardEarned || showing_->ad.format != AdFormat::Rewarded) return;
-    if (Now() - showing_->startedAt + kEpsilon < showing_->seconds) return;
-    showing_->rewardEarned = true;
-    Queue(0, ReportKind::Reward, AdFormat::Rewarded).ad = showing_->ad;
+    if (!showing_.on || showing_.rewardEarned || showing_.ad.format != AdFormat::Rewarded) return;
+    if (Now() - showing_.startedAt + kEpsilon < showing_.seconds) return;
+    showing_.rewardEarned = true;
+    Queue(0, ReportKind::Reward, AdFormat::Rewarded).ad = showing_.ad;
 }
 
 void AdMediation::CloseShowingAd() {
-    if (!showing_) return;
+    if (!showing_.on) return;
     GrantRewardIfDue();  // watched to the end, even if this frame's check has not run yet
-    AdInfo ad = std::move(showing_->ad);
-    showing_.reset();
+    showing_.on = false;
+    // Reported before the presenter closes, as closing may already show the next ad.
+    Queue(0, ReportKind::Hidden, showing_.ad.format).ad = showing_.ad;
     if (presenter_) presenter_->Close();
-    const AdFormat format = ad.format;
-    Queue(0, ReportKind::Hidden, format).ad = std::move(ad);
 }
 
 void AdMediation::ClickShowingAd() {
-    if (!showing_) return;
-    Queue(0, ReportKind::Clicked, showing_->ad.format).ad = showing_->ad;
+    if (!showing_.on) return;
+    Queue(0, ReportKind::Clicked, showing_.ad.format).ad = showing_.ad;
 }
 
 int AdMediation::LoadRequests(AdFormat format, const std::string& adUnitId) const {
@@ -252,7 +256,7 @@ void AdMediation::OnAfterRoutines(World&) {
     due_ = std::move(due);
 
     GrantRewardIfDue();
-    if (showing_ && presenter_) presenter_->Tick(showingSecondsLeft(), showing_->rewardEarned);
+    if (showing_.on && presenter_) presenter_->Tick(showingSecondsLeft(), showing_.rewardEarned);
 }
 
 }  // namespace platform

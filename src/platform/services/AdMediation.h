@@ -81,10 +81,10 @@ public:
     void ShowRewardedAd(const std::string& adUnitId) { Show(AdFormat::Rewarded, adUnitId); }
 
     // The ad on screen. Closing a rewarded ad before its time is up pays nothing.
-    bool IsShowing() const { return showing_.has_value(); }
-    const AdInfo* showingAd() const { return showing_ ? &showing_->ad : nullptr; }
+    bool IsShowing() const { return showing_.on; }
+    const AdInfo* showingAd() const { return showing_.on ? &showing_.ad : nullptr; }
     float showingSecondsLeft() const;
-    bool showingRewardEarned() const { return showing_ && showing_->rewardEarned; }
+    bool showingRewardEarned() const { return showing_.on && showing_.rewardEarned; }
     void CloseShowingAd();
     void ClickShowingAd();
 
@@ -104,7 +104,9 @@ private:
         AdInfo ad;  // while Ready
         int loadRequests = 0;
     };
+    // Kept between shows, so that the next ad's strings go into the room of the last.
     struct Showing {
+        bool on = false;
         AdInfo ad;
         double startedAt = 0;  // unscaled
         float seconds = 0;
@@ -161,7 +163,7 @@ private:
     std::string sdkKey_;
     bool initialized_ = false;
     std::map<UnitKey, Unit, UnitLess> units_;
-    std::optional<Showing> showing_;
+    Showing showing_;
     std::vector<Report> reports_;
     std::vector<Report> due_;    // this frame's reports; the buffer is kept
     std::vector<Report> spare_;  // delivered reports, whose strings the next ones reuse
