@@ -108,11 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                true}));
 
-// The coin pile: coins resting on a shelf, moved to a layer the shelf ignores, all fall free.
-TEST(Layers, ASleepingPileFallsFreeWhenMoved) {
-    World world(StepFrames());
-    world.System<PhysicsWorld>().settings().IgnoreLayerCollision(10, 11);
-    SceneObject* shelf = Ground(world, 1.f, 10);
+// Twelve flat coins on layer 10 in three rows over a shelf at y = 1, given four seconds to settle.
+std::vector<SceneObject*> SleepingPile(World& world) {
     std::vector<SceneObject*> coins;
     for (int i = 0; i < 12; ++i) {
         const float x = static_cast<float>(i % 4) * 0.5f, y = 1.03f + 0.07f * static_cast<float>(i / 4);
@@ -121,6 +118,15 @@ TEST(Layers, ASleepingPileFallsFreeWhenMoved) {
         coins.push_back(coin);
     }
     world.StepSeconds(4);
+    return coins;
+}
+
+// The coin pile: coins resting on a shelf, moved to a layer the shelf ignores, all fall free.
+TEST(Layers, ASleepingPileFallsFreeWhenMoved) {
+    World world(StepFrames());
+    world.System<PhysicsWorld>().settings().IgnoreLayerCollision(10, 11);
+    SceneObject* shelf = Ground(world, 1.f, 10);
+    const std::vector<SceneObject*> coins = SleepingPile(world);
     for (auto* c : coins) ASSERT_TRUE(Body(c)->IsSleeping());
     for (auto* c : coins) c->SetLayer(11);
     world.StepSeconds(1.5);
@@ -136,14 +142,7 @@ TEST(Layers, APileMovedToALayerThatTouchesNothingFallsAndIsCaughtOnceMovedBack) 
     for (int l = 0; l < PhysicsSettings::kLayerCount; ++l) settings.IgnoreLayerCollision(12, l);
     Ground(world, -3.f, 10);
     Ground(world, 1.f, 10);
-    std::vector<SceneObject*> coins;
-    for (int i = 0; i < 12; ++i) {
-        const float x = static_cast<float>(i % 4) * 0.5f, y = 1.03f + 0.07f * static_cast<float>(i / 4);
-        SceneObject* coin = Crate(world, "coin", {x, y, 0}, {0.3f, 0.06f, 0.3f}, true);
-        coin->SetLayer(10);
-        coins.push_back(coin);
-    }
-    world.StepSeconds(4);
+    const std::vector<SceneObject*> coins = SleepingPile(world);
     for (auto* c : coins) ASSERT_TRUE(Body(c)->IsSleeping());
     for (auto* c : coins) c->SetLayer(12);
     world.StepSeconds(1.5);
