@@ -34,7 +34,7 @@ bool Same(const V& a, const V& b) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore() = default;
+PreferenceStore::PreferenceStore() { spare_.reserve(kSpareEntries); }
 
 PreferenceStore::~PreferenceStore() {
     if (dirty_ && !file_.empty()) Save();
@@ -173,7 +173,15 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
 void PreferenceStore::Set(std::string_view key, Value value) {
     auto it = values_.find(key);
     if (it == values_.end()) {
-        values_.emplace(std::string(key), std::move(value));
+        if (spare_.empty()) {
+            values_.emplace(std::string(key), std::move(value));
+        } else {
+            Map::node_type entry = std::move(spare_.back());
+            spare_.pop_back();
+            entry.key().assign(key);
+            entry.mapped() = std::move(value);
+            values_.insert(std::move(entry));
+        }
     } else {
         // Setting what is already there costs no write.
         if (Same(it->second, value)) return;
@@ -187,7 +195,10 @@ bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(k
 void PreferenceStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
-    values_.erase(it);
+    if (spare_.size() < kSpareEntries)
+        spare_.push_back(values_.extract(it));
+    else
+        values_.erase(it);
     dirty_ = true;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace platform {
 
@@ -80,6 +81,10 @@ private:
     void Failed();
 
     Map values_;
+    // Entries of deleted keys, kept for the next new key: a key deleted and set again every door
+    // then costs no allocation. At most kSpareEntries; the vector's room is reserved up front.
+    static constexpr size_t kSpareEntries = 4;
+    std::vector<Map::node_type> spare_;
     bool background_ = false;
     std::unique_ptr<BackgroundWriter> writer_;  // for file_, made at the first background flush
     uint64_t submitted_ = 0, collected_ = 0;    // tickets
