@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DoorBreakScene.h"
+#include "PileCoin.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -62,12 +63,7 @@ void BM_PouringPile(benchmark::State& state) {
             SceneObject* o = world.CreateObject("coin");
             o->SetActive(false);
             o->SetLayer(kPile);
-            auto* col = o->AddComponent<SphereCollider>();
-            col->SetRadius(0.15f);
-            col->SetMaterial({0.45f, 0.15f});
-            auto* rb = o->AddComponent<Rigidbody>();
-            rb->SetMass(0.25f);
-            rb->SetAngularDrag(0.3f);
+            bench::AddPileCoin(*o);
             coins.push_back(o);
         }
         world.Step(1);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "PileCoin.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -49,12 +50,7 @@ void BM_StandingPile(benchmark::State& state) {
             SceneObject* o = world.CreateObject("coin");
             o->transform().SetPosition({Random::Range(-1.7f, 1.7f), 0.5f + 0.35f * static_cast<float>(i / 10),
                                         Random::Range(-0.6f, 0.6f)});
-            auto* col = o->AddComponent<SphereCollider>();
-            col->SetRadius(0.15f);
-            col->SetMaterial({0.45f, 0.15f});
-            auto* rb = o->AddComponent<Rigidbody>();
-            rb->SetMass(0.25f);
-            rb->SetAngularDrag(0.3f);
+            Rigidbody* rb = bench::AddPileCoin(*o);
 #ifndef BD_PILE_PUSHED_ONLY
             if (steady)
                 rb->SetConstantAcceleration({0, -9.81f, 0});

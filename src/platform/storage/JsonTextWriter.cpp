@@ -51,27 +51,30 @@ void JsonTextWriter::Int(std::int64_t v) {
     out_.append(buf, r.ptr);
 }
 
-void JsonTextWriter::Float(float v) {
-    BeforeValue();
+namespace {
+
+// The tree printer's own routine, so that both give the same digits; JSON has no NaN or infinity.
+template <class T>
+void AppendNumber(std::string& out, T v) {
     if (!std::isfinite(v)) {
-        out_.append("null");
+        out.append("null");
         return;
     }
-    // The tree printer's own routine, so that both give the same digits.
     std::array<char, 64> buf;
     char* end = nlohmann::detail::to_chars(buf.data(), buf.data() + buf.size(), v);
-    out_.append(buf.data(), end);
+    out.append(buf.data(), end);
+}
+
+}  // namespace
+
+void JsonTextWriter::Float(float v) {
+    BeforeValue();
+    AppendNumber(out_, v);
 }
 
 void JsonTextWriter::Double(double v) {
     BeforeValue();
-    if (!std::isfinite(v)) {
-        out_.append("null");
-        return;
-    }
-    std::array<char, 64> buf;
-    char* end = nlohmann::detail::to_chars(buf.data(), buf.data() + buf.size(), v);
-    out_.append(buf.data(), end);
+    AppendNumber(out_, v);
 }
 
 void JsonTextWriter::Bool(bool v) {

@@ -221,27 +221,25 @@ TEST_F(PreferenceStoreTest, DeletionsReachTheFile) {
 
 // Deleted keys' entries serve later new keys: the store must still hold exactly what was set.
 TEST_F(PreferenceStoreTest, KeysSetAfterDeletionsHoldOnlyTheirOwnNamesAndValues) {
+    auto setNew = [](PreferenceStore& prefs) {
+        prefs.SetInt("PendingGold", 125);
+        prefs.SetFloat("z", 0.5f);
+        prefs.SetString("b", "a longer text than any short-string buffer holds");
+        prefs.SetInt("a", 7);
+        prefs.SetInt("m", 8);
+        prefs.Save();
+    };
     PreferenceStore churned;
     churned.Open(File());
     for (const char* key : {"a", "b", "c", "d", "e", "f", "kept"})
         churned.SetString(key, std::string(40, *key));
     for (const char* key : {"a", "b", "c", "d", "e", "f"}) churned.DeleteKey(key);
-    churned.SetInt("PendingGold", 125);
-    churned.SetFloat("z", 0.5f);
-    churned.SetString("b", "a longer text than any short-string buffer holds");
-    churned.SetInt("a", 7);
-    churned.SetInt("m", 8);
-    churned.Save();
+    setNew(churned);
 
     PreferenceStore fresh;
     fresh.Open(dir_ / "fresh.json");
     fresh.SetString("kept", std::string(40, 'k'));
-    fresh.SetInt("PendingGold", 125);
-    fresh.SetFloat("z", 0.5f);
-    fresh.SetString("b", "a longer text than any short-string buffer holds");
-    fresh.SetInt("a", 7);
-    fresh.SetInt("m", 8);
-    fresh.Save();
+    setNew(fresh);
     EXPECT_EQ(ReadText(File()), ReadText(dir_ / "fresh.json"));
     EXPECT_FALSE(churned.HasKey("c"));
     EXPECT_EQ(churned.GetInt("a"), 7);
